@@ -1,0 +1,7 @@
+# CI builds the engine and its tests a second time with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the switch applies to every target of that build.
+option(VARNOTH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VARNOTH_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,111 @@
+#include "SubharmonicEngine.h"
+
+#include "SubharmonicEngineImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+/** A level in dB as a linear gain, computed in single precision as the processor's
+    parameters are: minus infinity gives exactly 0. */
+float dbToGainSingle (float db) noexcept
+{
+    return std::pow (10.0f, db * 0.05f);
+}
+} // namespace
+
+bool SubharmonicEngine::StaticParameters::operator== (const StaticParameters& o) const noexcept
+{
+    return sampleRate == o.sampleRate && numChannels == o.numChannels && peakSearchLimitHz == o.peakSearchLimitHz
+           && peakThresholdRatio == o.peakThresholdRatio && logSpectrumLimitHz == o.logSpectrumLimitHz
+           && levelKneeLowHz == o.levelKneeLowHz && levelKneeHighHz == o.levelKneeHighHz
+           && levelKneeLowFactor == o.levelKneeLowFactor && levelKneeHighFactor == o.levelKneeHighFactor;
+}
+
+SubharmonicEngine::SubharmonicEngine() : impl (std::make_unique<Impl>()) {}
+
+SubharmonicEngine::~SubharmonicEngine() = default;
+
+bool SubharmonicEngine::prepare (const StaticParameters& staticParameters)
+{
+    return impl->prepare (staticParameters, DynamicParameters {});
+}
+
+bool SubharmonicEngine::update (const DynamicParameters& dynamicParameters)
+{
+    return impl->update (dynamicParameters);
+}
+
+void SubharmonicEngine::reset()
+{
+    impl->reset();
+}
+
+bool SubharmonicEngine::process (AudioBufferView audio)
+{
+    return impl->process (audio);
+}
+
+std::int32_t SubharmonicEngine::getLatencySamples() const noexcept
+{
+    return impl->getLatencySamples();
+}
+
+const MeterValues* SubharmonicEngine::getMeterValues() const noexcept
+{
+    return &impl->getMeterValues();
+}
+
+SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (const Controls& c)
+{
+    DynamicParameters d;
+
+    d.bandEdgesHz = c.bandEdgesHz;
+    d.subGainDb = c.subGainDb;
+    d.subDrive = c.subDrive;
+    d.subAttack = c.subAttack;
+    d.subMute = c.subMute;
+    d.satGainDb = c.satGainDb;
+    d.satDrive = c.satDrive;
+    d.satColor = c.satColor;
+    d.satLowpassHz = c.satLowpassHz;
+    d.satMute = c.satMute;
+    d.originalGainDb = c.originalGainDb;
+    d.dryMute = c.dryMute;
+    d.outputGainDb = c.outputGainDb;
+
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        d.subCompression[k] = 1.0f - c.subDynamics[k];
+        d.subBodyBalance[k] = c.subBody[k] - c.subAttack[k];
+        d.subEnvelopeLowpassHz[k] = (c.subAttack[k] + 1.0f) * 10.0f;
+    }
+
+    const float crossoverC = c.bandEdgesHz[3];
+    d.satHighShelfHz = 3.0f * crossoverC;
+    d.satLowShelfHz = 3.0f * crossoverC;
+    d.satHighpassHz = crossoverC - 20.0f;
+    d.shaperCutoffHz = (crossoverC - 105.0f) * 0.5f + 105.0f;
+
+    // The drive terms feed the saturator; sub A sits an octave lower than the others and
+    // counts half. The make-up gain keeps the saturated level roughly constant.
+    const float driveSum = 0.5f * dbToGainSingle (c.subGainDb[0]) * c.subDrive[0]
+                           + dbToGainSingle (c.subGainDb[1]) * c.subDrive[1]
+                           + dbToGainSingle (c.subGainDb[2]) * c.subDrive[2];
+    const double x = std::max (1.0, static_cast<double> (driveSum)) * 0.6 + static_cast<double> (c.satDrive) * 0.35;
+    d.satMakeupGainDb = static_cast<float> (-20.0 * std::log10 (x));
+
+    if (c.bypass)
+    {
+        const float off = -std::numeric_limits<float>::infinity();
+        d.subGainDb = { off, off, off };
+        d.satGainDb = off;
+        d.originalGainDb = 0.0f;
+        d.outputGainDb = 0.0f;
+        d.dryMute = false;
+    }
+
+    return d;
+}

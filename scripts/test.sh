@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds what is missing and runs every test: the whole project (plug-ins, unit tests,
+# the host-level test of the built plug-in files) under a virtual display, the engine's
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${VARNOTH_SKIP_DEPS:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNOTH_ENGINE_ONLY=ON -DVARNOTH_SANITIZE=ON
+cmake --build build-sanitize -j "$jobs"
+
+echo "== engine tests under ASan/UBSan"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== benchmarks (short run)"
+build/bench/engine_bench --benchmark_min_time=0.01
+
+echo "== all tests"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build --output-on-failure -j "$jobs"
