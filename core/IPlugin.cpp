@@ -1,0 +1,178 @@
+#include "IPlugin.h"
+
+#include "StateIds.h"
+
+#include <ProductInfo.h>
+
+namespace zr::tz
+{
+namespace
+{
+/** Where the update document lives. The host is a reserved example domain: nothing real
+    is contacted until a real server is configured. */
+const juce::URL updateDocumentUrl { "https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json" };
+
+/** Wait before clearing the undo history, so that parameter notifications still in
+    flight from the replace land before the history is emptied. */
+constexpr int undoClearDelayMs = 80;
+} // namespace
+
+IPlugin::IPlugin()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      SettingsClient (product::company, product::word, product::majorVersion),
+      UpdateCheck (updateDocumentUrl, product::versionString, this)
+{
+    transactionTimer.startTimer (1000);
+    presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);
+    valueTreeState.state.addListener (this);
+}
+
+IPlugin::~IPlugin()
+{
+    valueTreeState.state.removeListener (this);
+}
+
+bool IPlugin::areEquivalent (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    if (a == b)
+        return true;
+    return a.isValid() && b.isValid() && a.isEquivalentTo (b);
+}
+
+void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, bool clearUndo)
+{
+    for (auto* parameter : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            valueTreeState.removeParameterListener (withId->paramID, this);
+
+    valueTreeState.replaceState (tree);
+    presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);
+
+    stateReplaced (valueTreeState.state);
+
+    if (copyToCompare)
+    {
+        copyStateToCompare();
+    }
+    else if (clearUndo)
+    {
+        juce::Thread::sleep (undoClearDelayMs);
+        undoManager.clearUndoHistory();
+    }
+
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
+    listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
+
+    if (! valueTreeState.state.hasProperty (ids::softBypass))
+        valueTreeState.state.setProperty (ids::softBypass, 0, nullptr);
+    rebindSoftBypass();
+
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            valueTreeState.addParameterListener (withId->paramID, this);
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
+
+    updateHostDisplay();
+}
+
+void IPlugin::copyStateToCompare()
+{
+    compareState = valueTreeState.state.createCopy();
+    compareIndicator = 0;
+    juce::Thread::sleep (undoClearDelayMs);
+    undoManager.clearUndoHistory();
+}
+
+void IPlugin::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto copy = valueTreeState.copyState();
+    juce::MemoryOutputStream stream (destData, false);
+    copy.writeToStream (stream);
+}
+
+void IPlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
+    const auto tree = juce::ValueTree::readFromStream (stream);
+    if (tree.isValid() && tree.hasType (getState().getType()))
+        replaceState (tree, true, true);
+    updateHostDisplay();
+}
+
+void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    auto state = valueTreeState.state;
+    if (! state.isValid())
+        return;
+    state.getOrCreateChildWithName (ids::presetState, nullptr).setProperty (name, value, nullptr);
+}
+
+juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
+{
+    auto state = valueTreeState.state;
+    if (! state.isValid())
+        return {};
+    return state.getOrCreateChildWithName (ids::presetState, nullptr).getProperty (name);
+}
+
+void IPlugin::setSoftBypass (bool on)
+{
+    auto state = valueTreeState.state;
+    if (! state.isValid())
+        return;
+    if (on != softBypass.get() || ! state.hasProperty (ids::softBypass))
+        softBypass = on;
+}
+
+void IPlugin::rebindSoftBypass()
+{
+    softBypass.referTo (valueTreeState.state, ids::softBypass, nullptr, false);
+    softBypassFlag.store (softBypass.get(), std::memory_order_relaxed);
+}
+
+void IPlugin::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.add (listener);
+}
+
+void IPlugin::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void IPlugin::parameterChanged (const juce::String&, float) {}
+
+void IPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    // The cached value may not have seen this change yet: read the flag from the tree.
+    if (property == ids::softBypass && tree == valueTreeState.state)
+        softBypassFlag.store (static_cast<bool> (tree.getProperty (ids::softBypass)), std::memory_order_relaxed);
+
+    notifyStateChanged();
+}
+
+void IPlugin::notifyStateChanged()
+{
+    if (areEquivalent (compareState, valueTreeState.state))
+        compareIndicator = 0;
+    else if (compareIndicator == 0)
+        compareIndicator = 1;
+
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
+    listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
+}
+
+void IPlugin::prepareLoadedState (juce::ValueTree&) {}
+
+bool IPlugin::loadLegacyState (const juce::XmlElement*)
+{
+    return false;
+}
+} // namespace zr::tz

@@ -1,0 +1,244 @@
+#include "VarnothProcessor.h"
+
+#include "GainSteps.h"
+
+#include <ErrorLog.h>
+#include <ProductInfo.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zr::tz::varnoth::v1
+{
+namespace
+{
+constexpr float minusInfinity = -std::numeric_limits<float>::infinity();
+constexpr float levelFloorDb = -100.0f;
+
+/** The fixed analysis settings every engine is built with; sample rate and channel count
+    start at values no real configuration has, so the first block after construction
+    without a preparation still builds. */
+SubharmonicEngine::StaticParameters fixedEngineSettings()
+{
+    SubharmonicEngine::StaticParameters s;
+    s.sampleRate = -1;
+    s.numChannels = -1;
+    s.peakSearchLimitHz = 400;
+    s.peakThresholdRatio = 0.01f;
+    s.logSpectrumLimitHz = 1800;
+    s.levelKneeLowHz = 120.0f;
+    s.levelKneeHighHz = 300.0f;
+    s.levelKneeLowFactor = 1.0f;
+    s.levelKneeHighFactor = 0.04f;
+    return s;
+}
+
+std::unique_ptr<juce::AudioParameterFloat> makeParameter (const ParameterSpec& spec)
+{
+    const auto range = spec.steppedGain ? makeSteppedRange() : juce::NormalisableRange<float> (spec.start, spec.end);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 }, spec.name, range,
+                                                        spec.defaultValue);
+}
+} // namespace
+
+const juce::Identifier VarnothProcessor::stateType { product::name };
+
+VarnothProcessor::VarnothProcessor() : engineSettings (fixedEngineSettings())
+{
+    clearPublishedMeters();
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        auto parameter = makeParameter (parameterSpecs[static_cast<size_t> (index)]);
+        parameterMap[index] = parameter.get();
+        valueTreeState.createAndAddParameter (std::move (parameter));
+    }
+
+    replaceState (juce::ValueTree (stateType), true, true);
+}
+
+VarnothProcessor::~VarnothProcessor()
+{
+    parameterMap.clear();
+    engine.reset();
+}
+
+const juce::String VarnothProcessor::getName() const
+{
+    return product::name;
+}
+
+const juce::String VarnothProcessor::getProgramName (int)
+{
+    // An unnamed program is rejected by VST3 hosts' conformance checks.
+    return "Default Setting";
+}
+
+bool VarnothProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto inputs = layouts.getMainInputChannels();
+    return inputs == layouts.getMainOutputChannels() && (inputs == 1 || inputs == 2);
+}
+
+void VarnothProcessor::prepareToPlay (double sampleRate, int)
+{
+    ensureEngine (static_cast<int> (sampleRate), true);
+    if (engine != nullptr && engine->getLatencySamples() != getLatencySamples())
+        setLatencySamples (engine->getLatencySamples());
+}
+
+void VarnothProcessor::releaseResources()
+{
+    engine.reset();
+    clearPublishedMeters();
+}
+
+void VarnothProcessor::reset()
+{
+    if (engine != nullptr)
+        engine->reset();
+}
+
+bool VarnothProcessor::ensureEngine (int sampleRate, bool force)
+{
+    auto wanted = engineSettings;
+    wanted.sampleRate = sampleRate;
+    wanted.numChannels = getMainBusNumInputChannels();
+
+    if (! force && wanted == engineSettings)
+        return true;
+
+    auto fresh = std::make_unique<SubharmonicEngine>();
+    if (! fresh->prepare (wanted))
+    {
+        ErrorLog::write ("Unable to construct, invalid static parameters");
+        return false;
+    }
+
+    std::swap (engine, fresh);
+    engineSettings = wanted;
+    return true;
+}
+
+void VarnothProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBuffer (buffer, midi, false);
+}
+
+void VarnothProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBuffer (buffer, midi, true);
+}
+
+void VarnothProcessor::processBuffer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, bool hostBypassed)
+{
+    ensureEngine (static_cast<int> (getSampleRate()), false);
+
+    if (engine == nullptr)
+    {
+        ErrorLog::write ("No processor");
+        return;
+    }
+
+    const int channels = buffer.getNumChannels();
+    if (channels != 1 && channels != 2)
+    {
+        ErrorLog::write ("NumChannels is wrong");
+        return;
+    }
+
+    AudioBufferView view;
+    for (int c = 0; c < channels; ++c)
+        view.channels[static_cast<size_t> (c)] = buffer.getWritePointer (c);
+    view.numChannels = static_cast<std::uint32_t> (channels);
+    view.numSamples = static_cast<std::uint64_t> (buffer.getNumSamples());
+
+    const bool bypass = hostBypassed || getSoftBypass();
+    if (! engine->update (makeControls (bypass)))
+        ErrorLog::write ("Unable to update, invalid dynamic parameters");
+
+    if (! engine->process (view))
+        ErrorLog::write ("Unable to process");
+
+    publishMeters();
+}
+
+float VarnothProcessor::applyLevelFloor (float levelDb)
+{
+    return levelDb <= levelFloorDb ? minusInfinity : levelDb;
+}
+
+void VarnothProcessor::applyLevelFloorToSubs (SubharmonicEngine::Controls& controls)
+{
+    for (auto& gain : controls.subGainDb)
+        gain = applyLevelFloor (gain);
+}
+
+SubharmonicEngine::DynamicParameters VarnothProcessor::makeControls (bool bypass) const
+{
+    const auto value = [this] (int index) { return getParameterValue (index); };
+    const auto muted = [&] (int index) { return value (index) != 0.0f; };
+
+    SubharmonicEngine::Controls c;
+    c.bypass = bypass;
+    c.bandEdgesHz = { value (subLowestFreq), value (subXoverA), value (subXoverB), value (subXoverC) };
+    c.subGainDb = { value (subGainA), value (subGainB), value (subGainC) };
+    applyLevelFloorToSubs (c);
+    c.subDrive = { value (subDriveA) * 0.03f, value (subDriveB) * 0.05f, value (subDriveC) * 0.1f };
+    c.subAttack = { value (subAttackA) * 0.01f, value (subAttackB) * 0.01f, value (subAttackC) * 0.01f };
+    c.subDynamics = { value (subDynamicsA) * 0.01f, value (subDynamicsB) * 0.01f, value (subDynamicsC) * 0.01f };
+    c.subBody = { value (subBodyA) * 0.01f, value (subBodyB) * 0.01f, value (subBodyC) * 0.01f };
+    c.subMute = { muted (subMuteA), muted (subMuteB), muted (subMuteC) };
+    c.satGainDb = applyLevelFloor (value (satGain));
+    c.satDrive = value (satDrive) * 0.17f + 1.0f;
+    c.satColor = value (satColor) / 100.0f;
+    c.satLowpassHz = value (satLowpass);
+    c.satMute = muted (satMute);
+    c.originalGainDb = applyLevelFloor (value (originalGain));
+    c.dryMute = muted (dryMute);
+    c.outputGainDb = applyLevelFloor (value (outputGain));
+    return SubharmonicEngine::makeDynamicParameters (c);
+}
+
+float VarnothProcessor::getParameterValue (int index) const
+{
+    return parameterMap.at (index)->get();
+}
+
+juce::AudioParameterFloat* VarnothProcessor::findParameter (int index) const
+{
+    const auto found = parameterMap.find (index);
+    return found != parameterMap.end() ? found->second : nullptr;
+}
+
+void VarnothProcessor::publishMeters()
+{
+    const auto& values = *engine->getMeterValues();
+    for (size_t i = 0; i < MeterValues::kCount; ++i)
+        publishedMeters[i].store (values[i], std::memory_order_relaxed);
+}
+
+void VarnothProcessor::clearPublishedMeters()
+{
+    for (auto& value : publishedMeters)
+        value.store (minusInfinity, std::memory_order_relaxed);
+}
+
+MeterValues VarnothProcessor::getMeterReadings() const
+{
+    MeterValues readings;
+    for (size_t i = 0; i < MeterValues::kCount; ++i)
+        readings[i] = publishedMeters[i].load (std::memory_order_relaxed);
+    return readings;
+}
+
+juce::AudioProcessorEditor* VarnothProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void VarnothProcessor::stateReplaced (juce::ValueTree)
+{
+    sendChangeMessage();
+}
+} // namespace zr::tz::varnoth::v1
