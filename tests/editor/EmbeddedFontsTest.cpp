@@ -39,7 +39,7 @@ TEST_P (EmbeddedTypeface, LoadsWithANameAndDrawableGlyphs)
     juce::SharedResourcePointer<EmbeddedFonts> fonts;
     const auto& typeface = (*fonts).*(GetParam().typeface);
 
-    ASSERT_NE (nullptr, typeface);
+    ASSERT_TRUE (typeface != nullptr);
     EXPECT_TRUE (typeface->getName().isNotEmpty());
     EXPECT_GT (typeface->getHeightToPointsFactor(), 0.0f);
     EXPECT_GT (typeface->getStringWidth ("Varnoth"), 0.0f);
