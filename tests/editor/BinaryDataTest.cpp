@@ -1,10 +1,11 @@
 #include <BinaryData.h>
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -131,6 +132,33 @@ TEST_P (EmbeddedResource, HeaderMatchesItsKindAndPixelSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllResources, EmbeddedResource, ::testing::ValuesIn (resourceCases),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+std::vector<ResourceCase> imageCases()
+{
+    std::vector<ResourceCase> images;
+    for (const auto& c : resourceCases)
+        if (c.kind != Kind::trueType)
+            images.push_back (c);
+    return images;
+}
+
+class EmbeddedImage : public ::testing::TestWithParam<ResourceCase>
+{
+};
+
+// Components decode the images through JUCE's cache, so JUCE must read every one of them.
+TEST_P (EmbeddedImage, DecodesThroughTheImageCacheAtItsPixelSize)
+{
+    const auto& c = GetParam();
+    const auto image = juce::ImageCache::getFromMemory (c.data, c.sizeInBytes);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (c.widthPx, image.getWidth());
+    EXPECT_EQ (c.heightPx, image.getHeight());
+    EXPECT_TRUE (image.hasAlphaChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P (AllImages, EmbeddedImage, ::testing::ValuesIn (imageCases()),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 TEST (EmbeddedResourceTable, ListsExactlyTheTestedResources)
