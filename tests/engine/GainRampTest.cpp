@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-struct RampCase
+struct GainRampCase
 {
     double current;
     double target;
 };
 
-class GainRampCases : public ::testing::TestWithParam<RampCase>
+class GainRampCases : public ::testing::TestWithParam<GainRampCase>
 {
 };
 
@@ -25,8 +25,8 @@ TEST_P (GainRampCases, ScalesLinearlyAndReachesTargetAtNextHop)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, GainRampCases,
-                          ::testing::Values (RampCase { 1.0, 0.0 }, RampCase { 0.0, 1.0 }, RampCase { 0.5, 2.0 },
-                                             RampCase { 1.0, 1.0 }, RampCase { 0.00001, 3.98 }));
+                          ::testing::Values (GainRampCase { 1.0, 0.0 }, GainRampCase { 0.0, 1.0 }, GainRampCase { 0.5, 2.0 },
+                                             GainRampCase { 1.0, 1.0 }, GainRampCase { 0.00001, 3.98 }));
 
 TEST (GainRamp, UnityRampLeavesSamplesBitForBit)
 {

@@ -29,7 +29,7 @@ std::vector<double> sine (double amplitude, std::size_t period, std::size_t peri
 }
 } // namespace
 
-struct MeterCase
+struct LevelMeterCase
 {
     const char* name;
     std::vector<double> samples;
@@ -37,7 +37,7 @@ struct MeterCase
     double expectedRmsDb;
 };
 
-class LevelMeterReadings : public ::testing::TestWithParam<MeterCase>
+class LevelMeterReadings : public ::testing::TestWithParam<LevelMeterCase>
 {
 };
 
@@ -64,11 +64,11 @@ TEST_P (LevelMeterReadings, ReadsPeakAndRmsInDb)
 
 INSTANTIATE_TEST_SUITE_P (
     Signals, LevelMeterReadings,
-    ::testing::Values (MeterCase { "silence", std::vector<double> (1024, 0.0), kMinusInf, kMinusInf },
-                       MeterCase { "constantHalf", std::vector<double> (1024, 0.5), -6.0206, -6.0206 },
-                       MeterCase { "negativeHalf", std::vector<double> (1024, -0.5), -6.0206, -6.0206 },
-                       MeterCase { "fullScaleSine", sine (1.0, 64, 16), 0.0, -3.0103 },
-                       MeterCase { "quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515 }),
+    ::testing::Values (LevelMeterCase { "silence", std::vector<double> (1024, 0.0), kMinusInf, kMinusInf },
+                       LevelMeterCase { "constantHalf", std::vector<double> (1024, 0.5), -6.0206, -6.0206 },
+                       LevelMeterCase { "negativeHalf", std::vector<double> (1024, -0.5), -6.0206, -6.0206 },
+                       LevelMeterCase { "fullScaleSine", sine (1.0, 64, 16), 0.0, -3.0103 },
+                       LevelMeterCase { "quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (LevelMeter, EmptyViewLeavesReadingUnchanged)
