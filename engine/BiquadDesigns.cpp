@@ -9,8 +9,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Written as negations so NaN values are refused as well.
 bool isUsable (std::uint32_t sampleRate, double frequencyHz, double q) noexcept
 {
-    return sampleRate != 0 && frequencyHz > 0.0 && frequencyHz <= 0.5 * static_cast<double> (sampleRate) && q > 0.0
-           && std::isfinite (q);
+    return sampleRate != 0 && frequencyHz > 0.0 && frequencyHz <= 0.5 * static_cast<double> (sampleRate) && q > 0.0 &&
+           std::isfinite (q);
 }
 
 /** The shared terms of the cookbook shelves: A = 10^(gain/40) (the square root of the
@@ -26,13 +26,13 @@ ShelfTerms shelfTerms (std::uint32_t sampleRate, double frequencyHz, double q, d
 {
     const double a = std::pow (10.0, gainDb / 40.0);
     const double w = 2.0 * kPi * frequencyHz / static_cast<double> (sampleRate);
-    return { a, std::cos (w), std::sin (w) * std::sqrt (a) / q };
+    return {a, std::cos (w), std::sin (w) * std::sqrt (a) / q};
 }
 } // namespace
 
 bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q))
+    if (!isUsable (sampleRate, frequencyHz, q))
         return false;
 
     const double k = std::tan (kPi * frequencyHz / static_cast<double> (sampleRate));
@@ -48,7 +48,7 @@ bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate,
 bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                       double gainDb) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
+    if (!isUsable (sampleRate, frequencyHz, q) || !std::isfinite (gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);
@@ -64,7 +64,7 @@ bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate
 bool designLowShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                      double gainDb) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
+    if (!isUsable (sampleRate, frequencyHz, q) || !std::isfinite (gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);

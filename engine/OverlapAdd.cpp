@@ -33,8 +33,8 @@ void OverlapAdd::reset() noexcept
 
 bool OverlapAdd::add (double* output, std::size_t outputSamples, const double* frame, std::size_t frameSamples) noexcept
 {
-    if (hop == 0 || output == nullptr || frame == nullptr || outputSamples != hop
-        || frameSamples != static_cast<std::size_t> (kOverlap) * hop)
+    if (hop == 0 || output == nullptr || frame == nullptr || outputSamples != hop ||
+        frameSamples != static_cast<std::size_t> (kOverlap) * hop)
         return false;
 
     constexpr std::uint32_t tails = kOverlap - 1;

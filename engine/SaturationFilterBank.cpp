@@ -15,17 +15,17 @@ bool sameCoefficients (const BiquadCoefficients& x, const BiquadCoefficients& y)
     lets the bank recover once the input is finite again. */
 void clearIfNotFinite (BiquadState& state) noexcept
 {
-    if (! std::isfinite (state.s1) || ! std::isfinite (state.s2))
+    if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
         state.reset();
 }
 } // namespace
 
 bool SaturationFilterBank::Design::operator== (const Design& o) const noexcept
 {
-    return lowPassHz == o.lowPassHz && lowPassQ == o.lowPassQ && highPassHz == o.highPassHz
-           && highPassQ == o.highPassQ && highShelfHz == o.highShelfHz && highShelfQ == o.highShelfQ
-           && highShelfGainDb == o.highShelfGainDb && lowShelfHz == o.lowShelfHz && lowShelfQ == o.lowShelfQ
-           && lowShelfGainDb == o.lowShelfGainDb;
+    return lowPassHz == o.lowPassHz && lowPassQ == o.lowPassQ && highPassHz == o.highPassHz &&
+           highPassQ == o.highPassQ && highShelfHz == o.highShelfHz && highShelfQ == o.highShelfQ &&
+           highShelfGainDb == o.highShelfGainDb && lowShelfHz == o.lowShelfHz && lowShelfQ == o.lowShelfQ &&
+           lowShelfGainDb == o.lowShelfGainDb;
 }
 
 bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannels, const Design& initialDesign)
@@ -35,8 +35,8 @@ bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannel
 
     sampleRate = rate;
     channels = numChannels;
-    states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState {});
-    if (! design (initialDesign, true))
+    states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState{});
+    if (!design (initialDesign, true))
         return false;
     reset();
     return true;
@@ -44,13 +44,13 @@ bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannel
 
 bool SaturationFilterBank::design (const Design& d, bool force)
 {
-    if (! force && d == params)
+    if (!force && d == params)
         return true;
 
-    if (! designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0)
-        || ! designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ)
-        || ! designHighShelf (highShelf, sampleRate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb)
-        || ! designLowShelf (lowShelf, sampleRate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb))
+    if (!designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
+        !designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ) ||
+        !designHighShelf (highShelf, sampleRate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb) ||
+        !designLowShelf (lowShelf, sampleRate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb))
         return false;
 
     if (force)
@@ -72,7 +72,7 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
         return false;
 
     const std::size_t n = static_cast<std::size_t> (view.numSamples);
-    const bool gliding = ! sameCoefficients (lowPassCurrent, lowPassTarget);
+    const bool gliding = !sameCoefficients (lowPassCurrent, lowPassTarget);
     for (std::uint32_t c = 0; c < channels; ++c)
     {
         double* samples = view.channels[c];
@@ -99,9 +99,9 @@ void SaturationFilterBank::processRamped (double* samples, std::size_t numSample
 
     const double perSample = 1.0 / static_cast<double> (numSamples);
     const BiquadCoefficients& from = lowPassCurrent;
-    const BiquadCoefficients step { (lowPassTarget.b0 - from.b0) * perSample, (lowPassTarget.b1 - from.b1) * perSample,
-                                    (lowPassTarget.b2 - from.b2) * perSample, (lowPassTarget.a1 - from.a1) * perSample,
-                                    (lowPassTarget.a2 - from.a2) * perSample };
+    const BiquadCoefficients step{(lowPassTarget.b0 - from.b0) * perSample, (lowPassTarget.b1 - from.b1) * perSample,
+                                  (lowPassTarget.b2 - from.b2) * perSample, (lowPassTarget.a1 - from.a1) * perSample,
+                                  (lowPassTarget.a2 - from.a2) * perSample};
     BiquadCoefficients c = from;
     for (std::size_t i = 0; i < numSamples; ++i)
     {

@@ -25,13 +25,13 @@ public:
     /** The per-block settings, in engine units. */
     struct Settings
     {
-        double envelopeHz = 100.0;   ///< corner of the envelope low-pass
+        double envelopeHz = 100.0; ///< corner of the envelope low-pass
         double envelopeQ = 0.5;
-        double color = 0.0;          ///< 0..1: how far the envelope shifts the operating point
+        double color = 0.0; ///< 0..1: how far the envelope shifts the operating point
         double inputGainDb = 0.0;
         double makeUpGainDb = 0.0;
-        double positiveBlend = 0.1;  ///< share of the rational branch where a >= 0
-        double negativeBlend = 0.7;  ///< share of the rational branch where a < 0
+        double positiveBlend = 0.1; ///< share of the rational branch where a >= 0
+        double negativeBlend = 0.7; ///< share of the rational branch where a < 0
     };
 
     /** Sizes the envelope states for numChannels channels of hopSamples samples at

@@ -17,9 +17,9 @@ double dbToGain (double db) noexcept
 
 bool isFinite (const SpectralShaper::Parameters& p) noexcept
 {
-    return std::isfinite (p.depthLowDb) && std::isfinite (p.depthHighDb) && std::isfinite (p.amplitudeLow)
-           && std::isfinite (p.amplitudeHigh) && std::isfinite (p.cutoffHz) && std::isfinite (p.slope)
-           && std::isfinite (p.slopeOffset);
+    return std::isfinite (p.depthLowDb) && std::isfinite (p.depthHighDb) && std::isfinite (p.amplitudeLow) &&
+           std::isfinite (p.amplitudeHigh) && std::isfinite (p.cutoffHz) && std::isfinite (p.slope) &&
+           std::isfinite (p.slopeOffset);
 }
 } // namespace
 
@@ -39,18 +39,18 @@ bool SpectralShaper::prepare (std::uint32_t sampleRate, std::uint32_t frameLengt
 
 bool SpectralShaper::setParameters (const Parameters& parameters, bool force)
 {
-    const bool weightingChanged = parameters.cutoffHz != params.cutoffHz || parameters.slope != params.slope
-                                  || parameters.slopeOffset != params.slopeOffset;
-    if (! force && ! weightingChanged)
+    const bool weightingChanged = parameters.cutoffHz != params.cutoffHz || parameters.slope != params.slope ||
+                                  parameters.slopeOffset != params.slopeOffset;
+    if (!force && !weightingChanged)
     {
         params = parameters;
         return true;
     }
 
-    if (weights.size() != numBins || numBins == 0 || ! isFinite (parameters) || parameters.cutoffHz <= 0.0)
+    if (weights.size() != numBins || numBins == 0 || !isFinite (parameters) || parameters.cutoffHz <= 0.0)
         return false;
     const double s = parameters.slope / parameters.cutoffHz + parameters.slopeOffset;
-    if (! (s > 0.0))
+    if (!(s > 0.0))
         return false;
 
     params = parameters;
@@ -80,19 +80,18 @@ void SpectralShaper::computeWeights() noexcept
 
 double SpectralShaper::combDepth (double amplitude) const noexcept
 {
-    if (! (amplitude >= params.amplitudeLow))
+    if (!(amplitude >= params.amplitudeLow))
         return params.depthLowDb;
     if (amplitude >= params.amplitudeHigh)
         return params.depthHighDb;
-    return params.depthLowDb
-           + (params.depthHighDb - params.depthLowDb) * (amplitude - params.amplitudeLow)
-                 / (params.amplitudeHigh - params.amplitudeLow);
+    return params.depthLowDb + (params.depthHighDb - params.depthLowDb) * (amplitude - params.amplitudeLow) /
+                                   (params.amplitudeHigh - params.amplitudeLow);
 }
 
 bool SpectralShaper::buildComb (double fundamentalHz, double depthDb, std::uint32_t zones)
 {
-    if (numBins == 0 || comb.size() != numBins || ! (fundamentalHz < nyquistHz) || ! std::isfinite (depthDb)
-        || depthDb < 0.0)
+    if (numBins == 0 || comb.size() != numBins || !(fundamentalHz < nyquistHz) || !std::isfinite (depthDb) ||
+        depthDb < 0.0)
         return false;
 
     const double a = fundamentalHz;

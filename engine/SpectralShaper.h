@@ -25,14 +25,14 @@ public:
     /** Comb depth by partial amplitude, comb zones and the weighting curve. */
     struct Parameters
     {
-        double depthLowDb = 9.0;      ///< comb depth for partials quieter than amplitudeLow
-        double depthHighDb = 3.0;     ///< comb depth for partials at or above amplitudeHigh
-        double amplitudeLow = 0.01;   ///< linear partial amplitude
-        double amplitudeHigh = 0.2;   ///< linear partial amplitude
-        std::uint32_t combZones = 4;  ///< harmonics at full depth
-        double cutoffHz = 100.0;      ///< the weighting is -3 dB here
-        double slope = 1.0;           ///< steepness of the Gaussian roll-off, relative to cutoffHz
-        double slopeOffset = 0.005;   ///< steepness added independent of cutoffHz, per Hz
+        double depthLowDb = 9.0;     ///< comb depth for partials quieter than amplitudeLow
+        double depthHighDb = 3.0;    ///< comb depth for partials at or above amplitudeHigh
+        double amplitudeLow = 0.01;  ///< linear partial amplitude
+        double amplitudeHigh = 0.2;  ///< linear partial amplitude
+        std::uint32_t combZones = 4; ///< harmonics at full depth
+        double cutoffHz = 100.0;     ///< the weighting is -3 dB here
+        double slope = 1.0;          ///< steepness of the Gaussian roll-off, relative to cutoffHz
+        double slopeOffset = 0.005;  ///< steepness added independent of cutoffHz, per Hz
     };
 
     /** Sizes both tables for an frameLength-point transform at sampleRate and computes the

@@ -15,7 +15,8 @@ constexpr double kPi = 3.14159265358979323846;
 class UnitRoundTrip
 {
 public:
-    explicit UnitRoundTrip (std::uint32_t hopSamples) : hop (hopSamples), history (4 * hopSamples, 0.0), frame (4 * hopSamples)
+    explicit UnitRoundTrip (std::uint32_t hopSamples)
+        : hop (hopSamples), history (4 * hopSamples, 0.0), frame (4 * hopSamples)
     {
         EXPECT_TRUE (overlapAdd.prepare (hop));
     }

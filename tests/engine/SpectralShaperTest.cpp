@@ -89,9 +89,8 @@ TEST_P (SpectralShaperWeighting, IsFlatBelowTheKneeMinusThreeDbAtCutoffAndZeroBe
 }
 
 INSTANTIATE_TEST_SUITE_P (Curves, SpectralShaperWeighting,
-                          ::testing::Values (WeightingCase { 100.0, 1.0, 0.005 }, WeightingCase { 109.5, 1.85, 0.065 },
-                                             WeightingCase { 107.5, 1.85, 0.065 },
-                                             WeightingCase { 150.5, 1.85, 0.065 }));
+                          ::testing::Values (WeightingCase{100.0, 1.0, 0.005}, WeightingCase{109.5, 1.85, 0.065},
+                                             WeightingCase{107.5, 1.85, 0.065}, WeightingCase{150.5, 1.85, 0.065}));
 
 TEST (SpectralShaper, WeightingForCrossoverAt114HzMatchesWorkedNumbers)
 {
@@ -114,8 +113,8 @@ TEST (SpectralShaper, RecomputesWeightsOnlyForANewCurveAndRefusesAnInvalidOne)
     EXPECT_EQ (shaper.getParameters().combZones, 2u);
     EXPECT_EQ (shaper.getWeights(), before);
 
-    for (double badCutoff : { 0.0, -50.0, std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity() })
+    for (double badCutoff :
+         {0.0, -50.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
     {
         auto bad = combOnly;
         bad.cutoffHz = badCutoff;
@@ -136,7 +135,7 @@ TEST (SpectralShaper, RefusesToWorkUnprepared)
     SpectralShaper shaper;
     EXPECT_FALSE (shaper.setParameters ({}, true));
     EXPECT_FALSE (shaper.buildComb (50.0, 6.0, 4));
-    std::complex<double> bin { 1.0, 1.0 };
+    std::complex<double> bin{1.0, 1.0};
     EXPECT_FALSE (shaper.apply (&bin, 1));
     EXPECT_FALSE (shaper.prepare (0, kFrame, {}));
     EXPECT_FALSE (shaper.prepare (kRate, 1, {}));
@@ -163,11 +162,11 @@ TEST_P (SpectralShaperCombDepth, FallsFromNineToThreeDbWithPartialAmplitude)
     EXPECT_NEAR (shaper.combDepth (GetParam().amplitude), GetParam().depthDb, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Amplitudes, SpectralShaperCombDepth,
-    ::testing::Values (DepthCase { 0.0, 9.0 }, DepthCase { 0.005, 9.0 }, DepthCase { 0.01, 9.0 },
-                       DepthCase { 0.1, 9.0 - 6.0 * 0.09 / 0.19 }, DepthCase { 0.2, 3.0 }, DepthCase { 5.0, 3.0 },
-                       DepthCase { std::numeric_limits<double>::quiet_NaN(), 9.0 }));
+INSTANTIATE_TEST_SUITE_P (Amplitudes, SpectralShaperCombDepth,
+                          ::testing::Values (DepthCase{0.0, 9.0}, DepthCase{0.005, 9.0}, DepthCase{0.01, 9.0},
+                                             DepthCase{0.1, 9.0 - 6.0 * 0.09 / 0.19}, DepthCase{0.2, 3.0},
+                                             DepthCase{5.0, 3.0},
+                                             DepthCase{std::numeric_limits<double>::quiet_NaN(), 9.0}));
 
 struct CombCase
 {
@@ -194,18 +193,15 @@ TEST_P (SpectralShaperCombShape, LiftsHarmonicsDipsBetweenAndFadesAboveTheZones)
 
 INSTANTIATE_TEST_SUITE_P (
     Bins, SpectralShaperCombShape,
-    ::testing::Values (CombCase { 0.0, 0.0 },     // bin 0 is never touched
-                       CombCase { 10.0, -6.0 },   // below half the fundamental: full dip
-                       CombCase { 24.5, -6.0 },
-                       CombCase { 50.0, 6.0 },    // harmonics below 4 x 50 Hz: full lift
-                       CombCase { 150.0, 6.0 },
-                       CombCase { 75.0, -6.0 },   // halfway between harmonics: full dip
-                       CombCase { 175.0, -6.0 },
-                       CombCase { 200.0, 6.0 },   // fade starts at 4 x 50 Hz with the full depth
-                       CombCase { 225.0, -4.5 },  // 3/4 of the depth a quarter into the fade
-                       CombCase { 250.0, 3.0 },   // half the depth at the fifth harmonic
-                       CombCase { 300.0, 0.0 },   // from the sixth harmonic on: flat
-                       CombCase { 800.0, 0.0 }));
+    ::testing::Values (CombCase{0.0, 0.0},                          // bin 0 is never touched
+                       CombCase{10.0, -6.0},                        // below half the fundamental: full dip
+                       CombCase{24.5, -6.0}, CombCase{50.0, 6.0},   // harmonics below 4 x 50 Hz: full lift
+                       CombCase{150.0, 6.0}, CombCase{75.0, -6.0},  // halfway between harmonics: full dip
+                       CombCase{175.0, -6.0}, CombCase{200.0, 6.0}, // fade starts at 4 x 50 Hz with the full depth
+                       CombCase{225.0, -4.5},                       // 3/4 of the depth a quarter into the fade
+                       CombCase{250.0, 3.0},                        // half the depth at the fifth harmonic
+                       CombCase{300.0, 0.0},                        // from the sixth harmonic on: flat
+                       CombCase{800.0, 0.0}));
 
 TEST (SpectralShaper, NoFundamentalLeavesEveryBinAtUnity)
 {
@@ -235,7 +231,7 @@ TEST (SpectralShaper, ApplyMultipliesEachBinByCombAndWeight)
 {
     auto shaper = preparedShaper (weighting (100.0, 1.0, 0.005));
     ASSERT_TRUE (shaper.buildComb (50.0, 6.0, 4));
-    std::vector<std::complex<double>> spectrum (kBins, { 1.0, -2.0 });
+    std::vector<std::complex<double>> spectrum (kBins, {1.0, -2.0});
     ASSERT_TRUE (shaper.apply (spectrum.data(), spectrum.size()));
     for (std::size_t i = 0; i < kBins; ++i)
     {
@@ -243,7 +239,7 @@ TEST (SpectralShaper, ApplyMultipliesEachBinByCombAndWeight)
         ASSERT_EQ (spectrum[i], std::complex<double> (gain, -2.0 * gain)) << "bin " << i;
     }
 
-    std::vector<std::complex<double>> tooShort (kBins - 1, { 1.0, 0.0 });
+    std::vector<std::complex<double>> tooShort (kBins - 1, {1.0, 0.0});
     EXPECT_FALSE (shaper.apply (tooShort.data(), tooShort.size()));
     EXPECT_EQ (tooShort[0], std::complex<double> (1.0, 0.0));
 }
