@@ -75,15 +75,11 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     const bool gliding = !sameCoefficients (lowPassCurrent, lowPassTarget);
     for (std::uint32_t c = 0; c < channels; ++c)
     {
-        double* samples = view.channels[c];
         BiquadState* channelStates = &states[static_cast<std::size_t> (c) * kStages];
         if (gliding)
-            processRamped (samples, n, channelStates[0]);
+            processChannel<true> (view.channels[c], n, channelStates);
         else
-            processBiquad (lowPassCurrent, channelStates[0], samples, n);
-        processBiquad (highPass, channelStates[1], samples, n);
-        processBiquad (highShelf, channelStates[2], samples, n);
-        processBiquad (lowShelf, channelStates[3], samples, n);
+            processChannel<false> (view.channels[c], n, channelStates);
         for (std::size_t s = 0; s < kStages; ++s)
             clearIfNotFinite (channelStates[s]);
     }
@@ -92,24 +88,45 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     return true;
 }
 
-void SaturationFilterBank::processRamped (double* samples, std::size_t numSamples, BiquadState& state) const noexcept
+template <bool gliding>
+void SaturationFilterBank::processChannel (double* samples, std::size_t numSamples,
+                                           BiquadState* channelStates) const noexcept
 {
     if (numSamples == 0)
         return;
 
+    // All four sections run per sample rather than section by section: their recursions
+    // are independent from one sample to the next, so the processor overlaps them.
     const double perSample = 1.0 / static_cast<double> (numSamples);
-    const BiquadCoefficients& from = lowPassCurrent;
-    const BiquadCoefficients step{(lowPassTarget.b0 - from.b0) * perSample, (lowPassTarget.b1 - from.b1) * perSample,
-                                  (lowPassTarget.b2 - from.b2) * perSample, (lowPassTarget.a1 - from.a1) * perSample,
-                                  (lowPassTarget.a2 - from.a2) * perSample};
-    BiquadCoefficients c = from;
+    const BiquadCoefficients step{
+        (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
+        (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
+        (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
+    BiquadCoefficients lowPass = lowPassCurrent;
+    const BiquadCoefficients high = highPass;
+    const BiquadCoefficients highShelving = highShelf;
+    const BiquadCoefficients lowShelving = lowShelf;
+    BiquadState s0 = channelStates[0];
+    BiquadState s1 = channelStates[1];
+    BiquadState s2 = channelStates[2];
+    BiquadState s3 = channelStates[3];
     for (std::size_t i = 0; i < numSamples; ++i)
     {
-        samples[i] = processBiquadSample (c, state, samples[i]);
-        c.b0 += step.b0;
-        c.b1 += step.b1;
-        c.b2 += step.b2;
-        c.a1 += step.a1;
-        c.a2 += step.a2;
+        double y = processBiquadSample (lowPass, s0, samples[i]);
+        y = processBiquadSample (high, s1, y);
+        y = processBiquadSample (highShelving, s2, y);
+        samples[i] = processBiquadSample (lowShelving, s3, y);
+        if constexpr (gliding)
+        {
+            lowPass.b0 += step.b0;
+            lowPass.b1 += step.b1;
+            lowPass.b2 += step.b2;
+            lowPass.a1 += step.a1;
+            lowPass.a2 += step.a2;
+        }
     }
+    channelStates[0] = s0;
+    channelStates[1] = s1;
+    channelStates[2] = s2;
+    channelStates[3] = s3;
 }

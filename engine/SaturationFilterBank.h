@@ -60,7 +60,10 @@ public:
 private:
     static constexpr std::size_t kStages = 4;
 
-    void processRamped (double* samples, std::size_t numSamples, BiquadState& state) const noexcept;
+    /** Runs the four sections over one channel; when gliding, the low-pass coefficients
+        step linearly from lowPassCurrent towards lowPassTarget, one step per sample. */
+    template <bool gliding>
+    void processChannel (double* samples, std::size_t numSamples, BiquadState* channelStates) const noexcept;
 
     BiquadCoefficients lowPassCurrent;
     BiquadCoefficients lowPassTarget;
