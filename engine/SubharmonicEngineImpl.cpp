@@ -1,10 +1,29 @@
 #include "SubharmonicEngineImpl.h"
 
+#include "ParameterValidation.h"
+
 #include <cmath>
 
-std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t sampleRate) noexcept
+namespace
 {
-    switch (sampleRate)
+constexpr double kPi = 3.14159265358979323846;
+
+/** A level in dB as a linear gain, computed in single precision as the processor's
+    parameters are and widened: minus infinity gives exactly 0, -100 dB gives 0.00001. */
+double dbToGain (float db) noexcept
+{
+    return static_cast<double> (std::pow (10.0f, db * 0.05f));
+}
+
+double openUnlessMuted (bool muted) noexcept
+{
+    return muted ? 0.0 : 1.0;
+}
+} // namespace
+
+std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t rate) noexcept
+{
+    switch (rate)
     {
         case 44100:
         case 48000: return 1024;
@@ -18,44 +37,133 @@ std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t sampleRate
     }
 }
 
-namespace
+std::uint64_t SubharmonicEngine::Impl::silenceLimitForSampleRate (std::int32_t rate) noexcept
 {
-bool isValidStatic (const SubharmonicEngine::StaticParameters& s)
-{
-    const double nyquist = 0.5 * s.sampleRate;
-    const auto finite = [] (float v) { return std::isfinite (v); };
-    return s.numChannels >= 1 && s.numChannels <= static_cast<std::int32_t> (AudioBufferView::kMaxChannels)
-           && s.peakSearchLimitHz > 0 && s.peakSearchLimitHz < nyquist && s.logSpectrumLimitHz > 0
-           && s.logSpectrumLimitHz < nyquist && finite (s.peakThresholdRatio) && s.peakThresholdRatio >= 0.0f
-           && s.peakThresholdRatio <= 1.0f && finite (s.levelKneeLowHz) && finite (s.levelKneeHighHz)
-           && finite (s.levelKneeLowFactor) && finite (s.levelKneeHighFactor);
+    // 32768 samples at the base rate families, scaled with the hop so the time stays the same.
+    const auto n = hopForSampleRate (rate);
+    return n == 0 ? 0 : 4 * n + 32 * n;
 }
-} // namespace
 
 bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicParameters& d)
 {
+    prepared = false;
     const auto n = hopForSampleRate (s.sampleRate);
-    if (n == 0 || ! isValidStatic (s))
+    if (n == 0 || ! isValidStaticParameters (s))
         return false;
 
+    sampleRate = s.sampleRate;
     hop = n;
     lookAhead = 3 * n;
+    samplePeriod = 1.0 / static_cast<double> (sampleRate);
     numChannels = static_cast<std::uint32_t> (s.numChannels);
+
+    stagingA.assign (numChannels, std::vector<double> (hop, 0.0));
+    stagingB.assign (numChannels, std::vector<double> (hop, 0.0));
+    resetStaging();
+
+    const std::uint64_t length = 4 * hop;
+    std::uint64_t order = 0;
+    while ((std::uint64_t { 1 } << order) < length)
+        ++order;
+    if ((std::uint64_t { 1 } << order) != length || ! transform.init (order, RealFft::Scaling::divideInverse))
+        return false;
+
+    levelKnee = { s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor };
+    for (auto& h : subLevelHistory)
+        h = {};
+
+    lookAheadRing = {};
+    ringIndex = 0;
+
+    for (auto& b : subBuffers)
+        b.assign (hop, 0.0);
+    averagedSpectrum.assign (2 * hop + 1, {});
+    frameBuffer.assign (length, 0.0);
+    // The sine window: applied at analysis and again at synthesis, its square sums to 2
+    // over four overlapping frames.
+    analysisWindow.resize (length);
+    for (std::uint64_t j = 0; j < length; ++j)
+        analysisWindow[j] = std::sin (kPi * (static_cast<double> (j) + 0.5) / static_cast<double> (length));
+
+    channels.clear();
+    channels.resize (numChannels);
+    for (auto& channel : channels)
+        if (! channel.prepare (hop, static_cast<double> (sampleRate)))
+            return false;
+
+    harmonicsView = {};
+    harmonicsView.numChannels = numChannels;
+    harmonicsView.numSamples = hop;
+    for (std::uint32_t c = 0; c < numChannels; ++c)
+        harmonicsView.channels[c] = channels[c].harmonicsBuffer.data();
+
+    for (auto& meters : subMeters)
+        if (! meters.prepare (static_cast<double> (sampleRate)))
+            return false;
+
+    silenceLimit = silenceLimitForSampleRate (sampleRate);
+
     prepared = true;
     if (! update (d))
+    {
+        prepared = false;
         return false;
+    }
     reset();
     return true;
 }
 
-bool SubharmonicEngine::Impl::update (const DynamicParameters&)
+bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 {
-    return prepared;
+    if (! prepared || ! isValidDynamicParameters (d, static_cast<double> (sampleRate)))
+        return false;
+
+    loudnessMatchAmount = d.loudnessMatchAmount;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        bodyBalance[k] = d.subBodyBalance[k];
+        dynamicsCurves[k] = DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k],
+                                                 d.ceilingRatio[k]);
+    }
+
+    outputGain.target = dbToGain (d.outputGainDb);
+    originalGain.target = dbToGain (d.originalGainDb);
+    saturationGain.target = dbToGain (d.satGainDb);
+    saturationDrive.target = d.satDrive;
+    dryMute.target = openUnlessMuted (d.dryMute);
+    saturationMute.target = openUnlessMuted (d.satMute);
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        subGains[k] = dbToGain (d.subGainDb[k]);
+        subDrives[k].target = d.subDrive[k];
+        subMutes[k].target = openUnlessMuted (d.subMute[k]);
+        subAttacks[k] = d.subAttack[k];
+    }
+    return true;
 }
 
-void SubharmonicEngine::Impl::reset() {}
-
-bool SubharmonicEngine::Impl::process (AudioBufferView audio)
+void SubharmonicEngine::Impl::reset()
 {
-    return prepared && audio.numChannels == numChannels;
+    resetStaging();
+    for (auto& h : subLevelHistory)
+        h = {};
+    lookAheadRing = {};
+    ringIndex = 0;
+    for (auto& channel : channels)
+        channel.reset();
+    settleRamps();
+    for (auto& meters : subMeters)
+        meters.reset();
+    state = EngineState::waitingForSignal;
+}
+
+void SubharmonicEngine::Impl::settleRamps() noexcept
+{
+    for (auto* ramp : { &outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute })
+        ramp->settle();
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        subDrives[k].settle();
+        subMutes[k].settle();
+    }
 }

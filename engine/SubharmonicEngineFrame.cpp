@@ -1,0 +1,145 @@
+#include "SubharmonicEngineImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/** dst[i] += src[i]; false, adding nothing, when the lengths differ. */
+bool addBuffer (std::vector<double>& dst, const std::vector<double>& src) noexcept
+{
+    if (dst.size() != src.size())
+        return false;
+    for (std::size_t i = 0; i < dst.size(); ++i)
+        dst[i] += src[i];
+    return true;
+}
+} // namespace
+
+bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
+{
+    if (channels.empty() || staged.size() != channels.size())
+        return false;
+
+    if (! analyseChannels (staged) || ! renderSubs() || ! buildHarmonics (staged) || ! mix (staged))
+        return false;
+
+    settleRamps();
+    publishMeters();
+    return true;
+}
+
+bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged) noexcept
+{
+    double sumOfSquares = 0.0;
+    for (const auto& x : staged)
+        for (double v : x)
+            sumOfSquares += v * v;
+    const double frameRms = static_cast<float> (
+        std::sqrt (sumOfSquares / (static_cast<double> (staged.size()) * static_cast<double> (hop))));
+    static_cast<void> (frameRms);
+
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        if (! channels[c].assembleFrame (staged[c], analysisWindow, frameBuffer)
+            || ! transform.forward (frameBuffer, channels[c].spectrum))
+            return false;
+
+    std::fill (averagedSpectrum.begin(), averagedSpectrum.end(), std::complex<double> {});
+    for (const auto& channel : channels)
+        for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+            averagedSpectrum[k] += channel.spectrum[k];
+    const double perChannel = 1.0 / static_cast<double> (channels.size());
+    for (auto& bin : averagedSpectrum)
+        bin *= perChannel;
+    return true;
+}
+
+bool SubharmonicEngine::Impl::renderSubs() noexcept
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        if (subBuffers[k].size() != hop)
+            return false;
+        std::fill (subBuffers[k].begin(), subBuffers[k].end(), 0.0);
+        if (! subMeters[k].process (subBuffers[k].data(), hop))
+            return false;
+    }
+    return true;
+}
+
+bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged) noexcept
+{
+    for (std::size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        if (! channel.delayDry (staged[c]) || channel.harmonicsBuffer.size() != hop)
+            return false;
+        std::fill (channel.harmonicsBuffer.begin(), channel.harmonicsBuffer.end(), 0.0);
+        saturationDrive.apply (channel.harmonicsBuffer);
+
+        // The subs feed the saturation path before their mutes.
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const auto& sub = subBuffers[k];
+            if (sub.size() != channel.harmonicsBuffer.size())
+                return false;
+            for (std::size_t i = 0; i < hop; ++i)
+                channel.harmonicsBuffer[i] += subDrives[k].at (i, hop) * sub[i];
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        subMutes[k].apply (subBuffers[k]);
+    return true;
+}
+
+bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
+{
+    for (std::size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        auto& output = staged[c];
+
+        originalGain.apply (channel.dryBuffer);
+        if (! channel.dryMeters.process (channel.dryBuffer.data(), hop))
+            return false;
+        dryMute.apply (channel.dryBuffer);
+
+        saturationGain.apply (channel.harmonicsBuffer);
+        if (! channel.saturationMeters.process (channel.harmonicsBuffer.data(), hop))
+            return false;
+        saturationMute.apply (channel.harmonicsBuffer);
+
+        std::fill (output.begin(), output.end(), 0.0);
+        if (! addBuffer (output, channel.dryBuffer) || ! addBuffer (output, channel.harmonicsBuffer))
+            return false;
+        for (const auto& sub : subBuffers)
+            if (! addBuffer (output, sub))
+                return false;
+
+        outputGain.apply (output);
+        if (! channel.outputMeters.process (output.data(), hop))
+            return false;
+    }
+    return true;
+}
+
+void SubharmonicEngine::Impl::publishMeters() noexcept
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        meterValues[MeterValues::kSubBase + 2 * k] = static_cast<float> (subMeters[k].rms.getHeld());
+        meterValues[MeterValues::kSubBase + 2 * k + 1] = static_cast<float> (subMeters[k].peak.getHeld());
+    }
+    // Only the first two channels have entries.
+    for (std::size_t c = 0; c < std::min<std::size_t> (channels.size(), 2); ++c)
+    {
+        const auto& channel = channels[c];
+        const auto publish = [this, c] (std::size_t base, const LevelMeterPair& pair) {
+            meterValues[base + 2 * c] = static_cast<float> (pair.rms.getHeld());
+            meterValues[base + 2 * c + 1] = static_cast<float> (pair.peak.getHeld());
+        };
+        publish (MeterValues::kSaturationBase, channel.saturationMeters);
+        publish (MeterValues::kDryBase, channel.dryMeters);
+        publish (MeterValues::kOutputBase, channel.outputMeters);
+    }
+}
