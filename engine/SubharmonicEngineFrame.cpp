@@ -1,10 +1,14 @@
 #include "SubharmonicEngineImpl.h"
 
+#include "EqualLoudness.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
 /** dst[i] += src[i]; false, adding nothing, when the lengths differ. */
 bool addBuffer (std::vector<double>& dst, const std::vector<double>& src) noexcept
 {
@@ -21,7 +25,29 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
     if (channels.empty() || staged.size() != channels.size())
         return false;
 
-    if (! analyseChannels (staged) || ! renderSubs() || ! buildHarmonics (staged, 0.0, 0.0) || ! mix (staged))
+    double frameRms = 0.0;
+    if (! analyseChannels (staged, frameRms) || ! pitchTracker.analyse (partials, averagedSpectrum, frameRms))
+        return false;
+
+    // The subs of this hop come from the analysis made three hops earlier; the newest
+    // settings wait in the ring and let the attack look ahead.
+    LookAheadEntry settings = deriveSubSettings (frameRms);
+    std::swap (settings, lookAheadRing[ringIndex]);
+    ringIndex = (ringIndex + 1) % static_cast<std::uint32_t> (lookAheadRing.size());
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        auto& level = settings[k].level;
+        if (level > 0.0)
+        {
+            double newest = level;
+            for (const auto& entry : lookAheadRing)
+                newest = std::max (newest, entry[k].level);
+            level = (1.0 - subAttacks[k]) * level + subAttacks[k] * newest;
+        }
+    }
+
+    const auto& bandC = partials[2];
+    if (! renderSubs (settings) || ! buildHarmonics (staged, bandC.frequency, bandC.amplitude) || ! mix (staged))
         return false;
 
     settleRamps();
@@ -29,15 +55,15 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
     return true;
 }
 
-bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged) noexcept
+bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double& frameRms) noexcept
 {
     double sumOfSquares = 0.0;
     for (const auto& x : staged)
         for (double v : x)
             sumOfSquares += v * v;
-    const double frameRms = static_cast<float> (
+    // Kept in single precision: the peak threshold and the level rule are tuned to it.
+    frameRms = static_cast<float> (
         std::sqrt (sumOfSquares / (static_cast<double> (staged.size()) * static_cast<double> (hop))));
-    static_cast<void> (frameRms);
 
     for (std::size_t c = 0; c < channels.size(); ++c)
         if (! channels[c].assembleFrame (staged[c], analysisWindow, frameBuffer)
@@ -54,14 +80,38 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged) noexcep
     return true;
 }
 
-bool SubharmonicEngine::Impl::renderSubs() noexcept
+LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noexcept
+{
+    // The phase a half-frequency sine gains over the three hops the settings are delayed.
+    const double lookAheadRadiansPerHz = static_cast<double> (lookAhead) * kTwoPi * samplePeriod;
+    LookAheadEntry fresh;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const auto& partial = partials[k];
+        const double f = partial.frequency;
+        const double w = partial.weightedAmplitude;
+        const double loudness = equalLoudnessGain (f, w, f * 0.5);
+        const double intensity =
+            ((loudness - 1.0) * loudnessMatchAmount + 1.0) * levelKnee.factorAt (f) * std::min (frameRms, w);
+        const double raw = dynamicsCurves[k].apply (intensity);
+
+        fresh[k].halfFrequency = f * 0.5;
+        // The oscillator takes its phase target modulo pi, so reducing the partial's
+        // phase modulo 2 pi first keeps the numbers small without changing the sound.
+        fresh[k].halfPhase = std::fmod (partial.phase, kTwoPi) * 0.5 + lookAheadRadiansPerHz * fresh[k].halfFrequency;
+        fresh[k].level = subLevelHistory[k].applyBody (raw, bodyBalance[k]);
+    }
+    return fresh;
+}
+
+bool SubharmonicEngine::Impl::renderSubs (const LookAheadEntry& settings) noexcept
 {
     for (std::size_t k = 0; k < 3; ++k)
     {
-        if (subBuffers[k].size() != hop)
-            return false;
-        std::fill (subBuffers[k].begin(), subBuffers[k].end(), 0.0);
-        if (! subMeters[k].process (subBuffers[k].data(), hop))
+        const auto& sub = settings[k];
+        if (subBuffers[k].size() != hop
+            || ! oscillators[k].render (subBuffers[k], sub.halfFrequency, sub.halfPhase, sub.level * subGains[k])
+            || ! subMeters[k].process (subBuffers[k].data(), hop))
             return false;
     }
     return true;

@@ -80,9 +80,23 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
     if ((std::uint64_t { 1 } << order) != length || ! transform.init (order, RealFft::Scaling::divideInverse))
         return false;
 
+    PitchTracker::Settings tracking;
+    tracking.sampleRate = static_cast<std::uint32_t> (sampleRate);
+    tracking.frameSize = length;
+    tracking.hop = hop;
+    tracking.peakSearchLimitHz = s.peakSearchLimitHz;
+    tracking.logSpectrumLimitHz = s.logSpectrumLimitHz;
+    tracking.peakThresholdRatio = s.peakThresholdRatio;
+    if (! pitchTracker.prepare (tracking))
+        return false;
+
     levelKnee = { s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor };
     for (auto& h : subLevelHistory)
         h = {};
+
+    for (auto& oscillator : oscillators)
+        if (! oscillator.prepare (static_cast<std::uint32_t> (sampleRate), static_cast<std::uint32_t> (hop)))
+            return false;
 
     lookAheadRing = {};
     ringIndex = 0;
@@ -138,6 +152,7 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
     if (! prepared || ! isValidDynamicParameters (d, static_cast<double> (sampleRate)))
         return false;
 
+    pitchTracker.setBandEdges ({ d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3] });
     loudnessMatchAmount = d.loudnessMatchAmount;
     for (std::size_t k = 0; k < 3; ++k)
     {
@@ -177,12 +192,18 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
         subMutes[k].target = openUnlessMuted (d.subMute[k]);
         subAttacks[k] = d.subAttack[k];
     }
+
+    for (std::size_t k = 0; k < 3; ++k)
+        if (! oscillators[k].setFilters (d.subEnvelopeLowpassHz[k], d.subEnvelopeLowpassQ[k], d.subOutputLowpassHz[k],
+                                         d.subOutputLowpassQ[k]))
+            return false;
     return true;
 }
 
 void SubharmonicEngine::Impl::reset()
 {
     resetStaging();
+    pitchTracker.reset();
     saturator.reset();
     filterBank.reset();
     for (auto& h : subLevelHistory)
@@ -192,6 +213,8 @@ void SubharmonicEngine::Impl::reset()
     for (auto& channel : channels)
         channel.reset();
     settleRamps();
+    for (auto& oscillator : oscillators)
+        oscillator.reset();
     for (auto& meters : subMeters)
         meters.reset();
     state = EngineState::waitingForSignal;

@@ -3,10 +3,12 @@
 #include "ChannelState.h"
 #include "GainRamp.h"
 #include "LevelMeterPair.h"
+#include "PitchTracker.h"
 #include "RealFft.h"
 #include "SaturationFilterBank.h"
 #include "Saturator.h"
 #include "SpectralShaper.h"
+#include "SubOscillator.h"
 #include "SubLevel.h"
 #include "SubharmonicEngine.h"
 
@@ -80,8 +82,9 @@ private:
     void resetStaging() noexcept;
     [[nodiscard]] bool pushBlock (float* const* in, float* const* out, std::uint64_t n) noexcept;
     [[nodiscard]] bool processFrame (StagingSet& staged) noexcept;
-    [[nodiscard]] bool analyseChannels (const StagingSet& staged) noexcept;
-    [[nodiscard]] bool renderSubs() noexcept;
+    [[nodiscard]] bool analyseChannels (const StagingSet& staged, double& frameRms) noexcept;
+    LookAheadEntry deriveSubSettings (double frameRms) noexcept;
+    [[nodiscard]] bool renderSubs (const LookAheadEntry& settings) noexcept;
     [[nodiscard]] bool buildHarmonics (const StagingSet& staged, double combFundamentalHz,
                                        double combPartialAmplitude) noexcept;
     [[nodiscard]] bool mix (StagingSet& staged) noexcept;
@@ -109,6 +112,8 @@ private:
     std::vector<std::complex<double>> averagedSpectrum;
     std::array<std::vector<double>, 3> subBuffers;
     MeterValues meterValues;
+    PitchTracker pitchTracker;
+    std::array<BandPartial, PitchTracker::kNumBands> partials {};
 
     // Sub levels
     LevelKnee levelKnee;
@@ -116,6 +121,7 @@ private:
     double loudnessMatchAmount = 1.0;
     std::array<double, 3> bodyBalance { 0.5, 0.5, 0.5 };
     std::array<DynamicsCurve, 3> dynamicsCurves {};
+    std::array<SubOscillator, 3> oscillators;
 
     // Harmonics path
     SpectralShaper shaper;
