@@ -232,3 +232,21 @@ TEST (SubharmonicEngineMix, SaturationPathIsHeardAndItsMuteKeepsItsMeter)
     for (std::size_t i = 30 * kHop; i < s[0].size(); ++i)
         ASSERT_EQ (s[0][i], 0.0f) << i;
 }
+
+TEST (SubharmonicEngineMix, ResetLetsRampsStartAtTheirTargets)
+{
+    TransparentEngine t;
+    Signal s = constant (1, 8 * kHop, 1.0f);
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 3 * kHop, { 512 }));
+    auto d = transparent();
+    d.outputGainDb = -6.0206f;
+    ASSERT_TRUE (t.engine.update (d));
+    t.engine.reset();
+    ASSERT_TRUE (processInBlocks (t.engine, s, 3 * kHop, s[0].size(), { 512 }));
+    // After the reset the history is empty: four hops of zeros, then the input at the new
+    // gain from its first sample, with no fade from the old one.
+    for (std::size_t i = 3 * kHop; i < 7 * kHop; ++i)
+        ASSERT_EQ (s[0][i], 0.0f) << i;
+    for (std::size_t i = 7 * kHop; i < s[0].size(); ++i)
+        ASSERT_NEAR (s[0][i], gainOf (-6.0206f), 1e-7) << i;
+}

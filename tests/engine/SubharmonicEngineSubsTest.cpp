@@ -141,3 +141,19 @@ TEST (SubharmonicEngineSubs, SilenceInGivesSilenceOut)
         for (std::size_t i = 30 * kHop; i < s[ch].size(); ++i)
             ASSERT_NEAR (s[ch][i], 0.0f, 1e-6f) << "channel " << ch << " sample " << i;
 }
+
+TEST (SubharmonicEngineSubs, AntiphaseStereoWithEmptyAveragedSpectrumStaysFinite)
+{
+    // The channels cancel in the averaged spectrum: every bin is exactly 0 while the frame
+    // RMS is not, so the log spectrum sees only zeros.
+    SubEngine t (2);
+    Signal s = bass (2, 30 * kHop, 100.0, 0.5);
+    for (auto& x : s[1])
+        x = -x;
+    const Signal input = s;
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 512 }));
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        for (std::size_t i = kLatency; i < s[ch].size(); ++i)
+            ASSERT_EQ (s[ch][i], input[ch][i - kLatency]) << "no partial, no sub: channel " << ch << " sample " << i;
+    EXPECT_EQ (t.meter (2), kOff);
+}
