@@ -13,7 +13,7 @@ bool ChannelState::prepare (std::size_t hopSamples, double sampleRate)
     spectrum.assign (2 * hop + 1, {});
     dryBuffer.assign (hop, 0.0);
     harmonicsBuffer.assign (hop, 0.0);
-    return dryMeters.prepare (sampleRate) && outputMeters.prepare (sampleRate) && saturationMeters.prepare (sampleRate);
+    return overlapAdd.prepare (static_cast<std::uint32_t> (hop)) && dryMeters.prepare (sampleRate) && outputMeters.prepare (sampleRate) && saturationMeters.prepare (sampleRate);
 }
 
 void ChannelState::reset() noexcept
@@ -21,6 +21,7 @@ void ChannelState::reset() noexcept
     for (auto& h : history)
         std::fill (h.begin(), h.end(), 0.0);
     std::fill (dryDelay.begin(), dryDelay.end(), 0.0);
+    overlapAdd.reset();
     dryMeters.reset();
     outputMeters.reset();
     saturationMeters.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelMeterPair.h"
+#include "OverlapAdd.h"
 
 #include <array>
 #include <complex>
@@ -9,8 +10,8 @@
 
 /** Everything the engine keeps for one channel: the last three input hops (the analysis
     frame is those plus the current hop), the dry delay line of 3N samples, the channel's
-    half spectrum, the hop buffers of the dry and harmonics paths and the three meter
-    pairs (dry, output, saturation). Sized by prepare; the per-hop calls only read and
+    half spectrum, the overlap-add of the harmonics path, the hop buffers of the dry and
+    harmonics paths and the three meter pairs (dry, output, saturation). Sized by prepare; the per-hop calls only read and
     write that memory. Movable, not copyable. */
 class ChannelState
 {
@@ -27,7 +28,8 @@ public:
     /** Sizes every buffer for hops of hopSamples (all zero) and prepares the meters. */
     [[nodiscard]] bool prepare (std::size_t hopSamples, double sampleRate);
 
-    /** Zeroes the history and the delay line and resets the six meter holders. */
+    /** Zeroes the history, the delay line and the overlap-add tails and resets the six
+        meter holders. */
     void reset() noexcept;
 
     /** frame = window x (history hop 0, 1, 2, x), oldest first; then x becomes the newest
@@ -40,6 +42,7 @@ public:
     [[nodiscard]] bool delayDry (const std::vector<double>& x) noexcept;
 
     std::vector<std::complex<double>> spectrum;
+    OverlapAdd overlapAdd;
     std::vector<double> dryBuffer;
     std::vector<double> harmonicsBuffer;
     LevelMeterPair dryMeters;

@@ -21,7 +21,7 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
     if (channels.empty() || staged.size() != channels.size())
         return false;
 
-    if (! analyseChannels (staged) || ! renderSubs() || ! buildHarmonics (staged) || ! mix (staged))
+    if (! analyseChannels (staged) || ! renderSubs() || ! buildHarmonics (staged, 0.0, 0.0) || ! mix (staged))
         return false;
 
     settleRamps();
@@ -67,14 +67,22 @@ bool SubharmonicEngine::Impl::renderSubs() noexcept
     return true;
 }
 
-bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged) noexcept
+bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double combFundamentalHz,
+                                              double combPartialAmplitude) noexcept
 {
+    // The comb depends only on the band C partial, the same for every channel: built once.
+    const double depthDb = shaper.combDepth (combPartialAmplitude);
+    if (! shaper.buildComb (combFundamentalHz, depthDb, shaper.getParameters().combZones))
+        return false;
+
     for (std::size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
-        if (! channel.delayDry (staged[c]) || channel.harmonicsBuffer.size() != hop)
+        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size())
+            || ! transform.inverse (channel.spectrum, frameBuffer)
+            || ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
+                                         frameBuffer.data(), frameBuffer.size()))
             return false;
-        std::fill (channel.harmonicsBuffer.begin(), channel.harmonicsBuffer.end(), 0.0);
         saturationDrive.apply (channel.harmonicsBuffer);
 
         // The subs feed the saturation path before their mutes.
@@ -89,7 +97,8 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged) noexcept
     }
     for (std::size_t k = 0; k < 3; ++k)
         subMutes[k].apply (subBuffers[k]);
-    return true;
+
+    return saturator.process (harmonicsView) && filterBank.process (harmonicsView);
 }
 
 bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept

@@ -8,6 +8,18 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
+/** The comb's depth and amplitude range are fixed; the zones and the weighting follow
+    the per-block setting. */
+SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::DynamicParameters& d) noexcept
+{
+    SpectralShaper::Parameters p;
+    p.combZones = static_cast<std::uint32_t> (d.combZones);
+    p.cutoffHz = d.shaperCutoffHz;
+    p.slope = d.shaperSlope;
+    p.slopeOffset = d.shaperSlopeOffset;
+    return p;
+}
+
 /** A level in dB as a linear gain, computed in single precision as the processor's
     parameters are and widened: minus infinity gives exactly 0, -100 dB gives 0.00001. */
 double dbToGain (float db) noexcept
@@ -91,6 +103,14 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
         if (! channel.prepare (hop, static_cast<double> (sampleRate)))
             return false;
 
+    // The shaper, saturator and filter bank start from their own neutral set-up values;
+    // the closing update below replaces them.
+    const auto rate = static_cast<std::uint32_t> (sampleRate);
+    if (! shaper.prepare (rate, static_cast<std::uint32_t> (length), SpectralShaper::Parameters {})
+        || ! saturator.prepare (rate, numChannels, static_cast<std::uint32_t> (hop), Saturator::Settings {})
+        || ! filterBank.prepare (rate, numChannels, SaturationFilterBank::Design {}))
+        return false;
+
     harmonicsView = {};
     harmonicsView.numChannels = numChannels;
     harmonicsView.numSamples = hop;
@@ -126,6 +146,24 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
                                                  d.ceilingRatio[k]);
     }
 
+    Saturator::Settings saturation;
+    saturation.envelopeHz = d.satEnvelopeHz;
+    saturation.envelopeQ = d.satEnvelopeQ;
+    saturation.color = d.satColor;
+    saturation.inputGainDb = d.satInputGainDb;
+    saturation.makeUpGainDb = d.satMakeupGainDb;
+    saturation.positiveBlend = d.satBlendPositive;
+    saturation.negativeBlend = d.satBlendNegative;
+
+    const SaturationFilterBank::Design bank { d.satLowpassHz,      d.satLowpassQ,   d.satHighpassHz,
+                                              d.satHighpassQ,      d.satHighShelfHz, d.satHighShelfQ,
+                                              d.satHighShelfGainDb, d.satLowShelfHz, d.satLowShelfQ,
+                                              d.satLowShelfGainDb };
+
+    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturation)
+        || ! filterBank.design (bank, false))
+        return false;
+
     outputGain.target = dbToGain (d.outputGainDb);
     originalGain.target = dbToGain (d.originalGainDb);
     saturationGain.target = dbToGain (d.satGainDb);
@@ -145,6 +183,8 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 void SubharmonicEngine::Impl::reset()
 {
     resetStaging();
+    saturator.reset();
+    filterBank.reset();
     for (auto& h : subLevelHistory)
         h = {};
     lookAheadRing = {};

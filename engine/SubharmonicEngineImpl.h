@@ -4,6 +4,9 @@
 #include "GainRamp.h"
 #include "LevelMeterPair.h"
 #include "RealFft.h"
+#include "SaturationFilterBank.h"
+#include "Saturator.h"
+#include "SpectralShaper.h"
 #include "SubLevel.h"
 #include "SubharmonicEngine.h"
 
@@ -79,7 +82,8 @@ private:
     [[nodiscard]] bool processFrame (StagingSet& staged) noexcept;
     [[nodiscard]] bool analyseChannels (const StagingSet& staged) noexcept;
     [[nodiscard]] bool renderSubs() noexcept;
-    [[nodiscard]] bool buildHarmonics (const StagingSet& staged) noexcept;
+    [[nodiscard]] bool buildHarmonics (const StagingSet& staged, double combFundamentalHz,
+                                       double combPartialAmplitude) noexcept;
     [[nodiscard]] bool mix (StagingSet& staged) noexcept;
     void settleRamps() noexcept;
     void publishMeters() noexcept;
@@ -112,6 +116,11 @@ private:
     double loudnessMatchAmount = 1.0;
     std::array<double, 3> bodyBalance { 0.5, 0.5, 0.5 };
     std::array<DynamicsCurve, 3> dynamicsCurves {};
+
+    // Harmonics path
+    SpectralShaper shaper;
+    Saturator saturator;
+    SaturationFilterBank filterBank;
 
     // Mix
     DoubleBufferView harmonicsView;

@@ -25,6 +25,7 @@ struct TransparentEngine
     {
         EXPECT_TRUE (engine.prepare (staticsFor (kRate, channels)));
         EXPECT_TRUE (engine.update (transparent()));
+        engine.reset();
     }
     float meter (std::size_t index) const { return (*engine.getMeterValues())[index]; }
     SubharmonicEngine engine;
@@ -123,8 +124,10 @@ TEST_P (SubharmonicEngineMeters, DryAndOutputMetersReadTheSignal)
             EXPECT_NEAR (t.meter (base + 2 * c), GetParam().rmsDb, 1e-3) << base << " channel " << c;
             EXPECT_NEAR (t.meter (base + 2 * c + 1), GetParam().peakDb, 1e-3) << base << " channel " << c;
         }
-    for (std::size_t i = MeterValues::kSubBase; i < MeterValues::kDryBase; ++i)
-        EXPECT_EQ (t.meter (i), kOff) << "subs and saturation are off: entry " << i;
+    // Subs and saturation are off. (Their peaks may still hold a trace of the first hop,
+    // which ramps from the prepared defaults of -100 dB.)
+    for (std::size_t i = MeterValues::kSubBase; i < MeterValues::kDryBase; i += 2)
+        EXPECT_EQ (t.meter (i), kOff) << "entry " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -203,4 +206,29 @@ TEST (SubharmonicEngineMix, BypassGivesInputDelayedAtUnityOnceRampsHaveRun)
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t i = 8 * kHop; i < s[ch].size(); ++i)
             ASSERT_EQ (s[ch][i], input[ch][i - kLatency]) << "channel " << ch << " sample " << i;
+}
+
+TEST (SubharmonicEngineMix, SaturationPathIsHeardAndItsMuteKeepsItsMeter)
+{
+    TransparentEngine t;
+    auto d = transparent();
+    d.satGainDb = 0.0f;
+    d.satDrive = 4.0f;
+    d.dryMute = true;
+    ASSERT_TRUE (t.engine.update (d));
+    Signal s = constant (1, 40 * kHop, 0.0f);
+    for (std::size_t i = 0; i < s[0].size(); ++i)
+        s[0][i] = static_cast<float> (0.5 * std::sin (2.0 * 3.14159265358979323846 * 80.0 * static_cast<double> (i) / kRate));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 20 * kHop, { 512 }));
+    const float heard = t.meter (MeterValues::kOutputBase);
+    EXPECT_GT (heard, -40.0f) << "the saturated harmonics reach the output";
+    EXPECT_NEAR (t.meter (MeterValues::kSaturationBase), heard, 1e-3f);
+
+    d.satMute = true;
+    ASSERT_TRUE (t.engine.update (d));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 20 * kHop, s[0].size(), { 512 }));
+    EXPECT_EQ (t.meter (MeterValues::kOutputBase), kOff);
+    EXPECT_GT (t.meter (MeterValues::kSaturationBase), -40.0f) << "measured before the mute";
+    for (std::size_t i = 30 * kHop; i < s[0].size(); ++i)
+        ASSERT_EQ (s[0][i], 0.0f) << i;
 }

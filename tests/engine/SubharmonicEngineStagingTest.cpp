@@ -70,6 +70,9 @@ TEST_P (SubharmonicEngineDelay, TransparentOutputIsInputDelayedByFourHops)
     SubharmonicEngine engine;
     ASSERT_TRUE (engine.prepare (staticsFor (kRate, 2)));
     ASSERT_TRUE (engine.update (transparent()));
+    // Without the reset the first hop would ramp from the prepared defaults (subs and
+    // saturation at -100 dB) to off.
+    engine.reset();
     Signal output = input;
     ASSERT_TRUE (processInBlocks (engine, output, 0, output[0].size(), GetParam().pattern));
     expectDelayedByLatency (input, output);
