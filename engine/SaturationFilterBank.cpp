@@ -46,6 +46,10 @@ bool SaturationFilterBank::design (const Design& d, bool force)
 {
     if (!force && d == params)
         return true;
+    // The low-pass design itself leaves its frequency unchecked; a NaN there would
+    // silence the bank for good.
+    if (!std::isfinite (d.lowPassHz))
+        return false;
 
     if (!designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
         !designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ) ||

@@ -41,8 +41,9 @@ public:
 
     /** Designs the four sections. Without force an unchanged design returns true at once,
         and a new low-pass glides over the next block; with force the low-pass jumps to
-        its new design. False when a design is refused (a zero rate or Q, a frequency not
-        above 0 or above half the rate, a non-finite value): the sections designed before
+        its new design. False when a design is refused (a zero rate, a Q not above 0, a
+        non-finite value, a high-pass or shelf frequency not above 0 or above half the
+        rate; the low-pass frequency is only checked for being finite): the sections designed before
         the refused one keep their new coefficients, but the stored design stays as it was,
         so the next call designs again. */
     [[nodiscard]] bool design (const Design& newDesign, bool force);

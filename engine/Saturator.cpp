@@ -68,8 +68,8 @@ bool Saturator::update (const Settings& s)
 
 void Saturator::reset() noexcept
 {
-    inputGain.current = inputGain.target;
-    makeUpGain.current = makeUpGain.target;
+    inputGain.settle();
+    makeUpGain.settle();
     for (auto& state : envelopeStates)
         state.reset();
 }
@@ -79,9 +79,10 @@ bool Saturator::process (DoubleBufferView view) noexcept
     if (hop == 0 || view.numChannels != channels || view.numSamples != hop || envelopeStates.size() != channels)
         return false;
 
-    const double perSample = 1.0 / static_cast<double> (hop);
-    const double inputStep = (inputGain.target - inputGain.current) * perSample;
-    const double makeUpStep = (makeUpGain.target - makeUpGain.current) * perSample;
+    // The same arithmetic as GainRamp::at, so the ramps match the engine's other gains.
+    const double n = static_cast<double> (hop);
+    const double inputStep = (inputGain.target - inputGain.current) / n;
+    const double makeUpStep = (makeUpGain.target - makeUpGain.current) / n;
     const double inputFrom = inputGain.current;
     const double makeUpFrom = makeUpGain.current;
     const BiquadCoefficients filter = envelopeFilter;
@@ -109,7 +110,7 @@ bool Saturator::process (DoubleBufferView view) noexcept
         // A NaN or infinity in the envelope state would poison every later block.
         envelopeStates[c] = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
     }
-    inputGain.current = inputGain.target;
-    makeUpGain.current = makeUpGain.target;
+    inputGain.settle();
+    makeUpGain.settle();
     return true;
 }

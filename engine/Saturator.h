@@ -2,6 +2,7 @@
 
 #include "AudioBufferView.h"
 #include "Biquad.h"
+#include "GainRamp.h"
 
 #include <cstdint>
 #include <vector>
@@ -55,17 +56,11 @@ public:
     [[nodiscard]] bool process (DoubleBufferView view) noexcept;
 
 private:
-    struct GainTargets
-    {
-        double current = 1.0;
-        double target = 1.0;
-    };
-
     std::uint32_t sampleRate = 0;
     std::uint32_t channels = 0;
     std::uint32_t hop = 0;
-    GainTargets inputGain;
-    GainTargets makeUpGain;
+    GainRamp inputGain;
+    GainRamp makeUpGain;
     double envelopeHz = 0.0;
     double envelopeQ = 0.0;
     BiquadCoefficients envelopeFilter;

@@ -215,8 +215,9 @@ TEST (SaturationFilterBank, DesignFailingPartWayKeepsTheStoredSettingsAndIsRetri
 
     for (auto change :
          std::vector<std::function<void (Design&)>>{
-             [] (Design& d) { d.lowPassQ = 0.0; }, [] (Design& d) { d.highPassHz = 24001.0; },
-             [] (Design& d) { d.lowShelfQ = -1.0; }, [] (Design& d) { d.highShelfGainDb = std::nan (""); }})
+             [] (Design& d) { d.lowPassQ = 0.0; }, [] (Design& d) { d.lowPassHz = std::nan (""); },
+             [] (Design& d) { d.highPassHz = 24001.0; }, [] (Design& d) { d.lowShelfQ = -1.0; },
+             [] (Design& d) { d.highShelfGainDb = std::nan (""); }})
     {
         Design refused = fixed;
         change (refused);
