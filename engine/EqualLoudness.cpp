@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+// One row per frequency: Hz, alpha_f, L_U (dB), T_f (dB).
+// clang-format off
 const std::array<EqualLoudnessRow, 31> iso226Table { {
     { 10.0, 0.595, -39.0, 98.0 },
     { 15.0, 0.56, -35.0, 88.0 },
@@ -36,6 +38,7 @@ const std::array<EqualLoudnessRow, 31> iso226Table { {
     { 10000.0, 0.271, -10.7, 13.9 },
     { 12500.0, 0.301, -3.1, 12.3 },
 } };
+// clang-format on
 
 namespace
 {
@@ -79,12 +82,13 @@ double equalLoudnessGain (double partialHz, double partialAmplitude, double subH
 {
     // An absent (or negative, or NaN) partial has no level to match; the sub gets the
     // cap, which is what the formula gives for an amplitude of exactly 0.
-    if (! (partialAmplitude > 0.0))
+    if (!(partialAmplitude > 0.0))
         return kMaxGain;
 
     const double partialDbSpl = 20.0 * std::log10 (partialAmplitude) + kFullScaleDbSpl;
     const auto partialRow = lookupEqualLoudness (partialHz);
-    const double bf = excitation (partialRow, partialDbSpl) - excitation (partialRow, partialRow.thresholdDb) + 0.005135;
+    const double bf =
+        excitation (partialRow, partialDbSpl) - excitation (partialRow, partialRow.thresholdDb) + 0.005135;
 
     double loudnessPhon = 0.0;
     if (bf >= kBfAtMaxPhon)
@@ -93,7 +97,8 @@ double equalLoudnessGain (double partialHz, double partialAmplitude, double subH
         loudnessPhon = 40.0 * std::log10 (bf) + 94.0;
 
     const auto subRow = lookupEqualLoudness (subHz);
-    const double af = 0.00447 * (std::pow (10.0, 0.025 * loudnessPhon) - 1.15) + excitation (subRow, subRow.thresholdDb);
+    const double af =
+        0.00447 * (std::pow (10.0, 0.025 * loudnessPhon) - 1.15) + excitation (subRow, subRow.thresholdDb);
     const double subDbSpl = (10.0 / subRow.alphaF) * std::log10 (af) - subRow.transferDb + 94.0;
     const double subAmplitude = std::pow (10.0, (subDbSpl - kFullScaleDbSpl) / 20.0);
     const double gain = subAmplitude / partialAmplitude;

@@ -17,18 +17,18 @@ constexpr double kLowestPeakHz = 10.0;
 std::complex<double> unitOrZero (std::complex<double> z) noexcept
 {
     const double m = std::abs (z);
-    return m > 0.0 ? z / m : std::complex<double> {};
+    return m > 0.0 ? z / m : std::complex<double>{};
 }
 } // namespace
 
 bool PeakPicker::prepare (std::uint32_t newSampleRate, std::uint64_t newFrameSize, std::uint64_t newHop,
                           double searchLimitHz)
 {
-    if (! isValidFraming (newSampleRate, newFrameSize, newHop))
+    if (!isValidFraming (newSampleRate, newFrameSize, newHop))
         return false;
     // A limit at or above Nyquist would leave no usable search range; refusing it keeps
     // every analysis inside the half spectrum.
-    if (! (searchLimitHz > 0.0) || ! (static_cast<float> (searchLimitHz) < 0.5f * static_cast<float> (newSampleRate)))
+    if (!(searchLimitHz > 0.0) || !(static_cast<float> (searchLimitHz) < 0.5f * static_cast<float> (newSampleRate)))
         return false;
 
     frameSize = newFrameSize;
@@ -52,7 +52,8 @@ void PeakPicker::reset() noexcept
 {
     expectedAdvance.resize (binCount);
     for (std::size_t k = 0; k < expectedAdvance.size(); ++k)
-        expectedAdvance[k] = static_cast<double> (k) * kTwoPi * static_cast<double> (hop) / static_cast<double> (frameSize);
+        expectedAdvance[k] =
+            static_cast<double> (k) * kTwoPi * static_cast<double> (hop) / static_cast<double> (frameSize);
     previousSpectrum.clear();
 }
 
@@ -91,7 +92,7 @@ void PeakPicker::findProminentPeaks (const std::vector<std::complex<double>>& sp
     const auto* m = magnitude.data();
 
     std::uint32_t p = 1;
-    while (p < end && ! (m[p] > m[p - 1]))
+    while (p < end && !(m[p] > m[p - 1]))
         ++p;
 
     while (p < end)
@@ -120,7 +121,7 @@ void PeakPicker::findProminentPeaks (const std::vector<std::complex<double>>& sp
             refinePeak (p, spectrum, sink);
 
         std::uint32_t i = q;
-        while (i + 1 < end && ! (m[i + 1] > m[i]))
+        while (i + 1 < end && !(m[i + 1] > m[i]))
             ++i;
         p = i + 1;
     }
@@ -130,7 +131,7 @@ void PeakPicker::refinePeak (std::uint32_t bin, const std::vector<std::complex<d
                              const Sink& sink) noexcept
 {
     const double estimate = binFrequency[bin];
-    if (! (estimate >= kLowestPeakHz))
+    if (!(estimate >= kLowestPeakHz))
         return;
 
     // The pair of bins around the estimate: j and j + 1.
@@ -141,8 +142,7 @@ void PeakPicker::refinePeak (std::uint32_t bin, const std::vector<std::complex<d
     // two bins' phases can be blended.
     const double signJ = (j % 2 == 0) ? 1.0 : -1.0;
     const auto blended = c * unitOrZero (-signJ * spectrum[j + 1]) + (1.0 - c) * unitOrZero (signJ * spectrum[j]);
-    const double phase =
-        std::arg (blended) - (1.0 - 2.0 / overlap) * kPi * (static_cast<double> (j) + c) + 0.5 * kPi;
+    const double phase = std::arg (blended) - (1.0 - 2.0 / overlap) * kPi * (static_cast<double> (j) + c) + 0.5 * kPi;
 
     // Parabola through the largest bin of the pair and its neighbours. A maximum's first
     // bin is always above its left neighbour, so j - 1 is only read when j is the maximum
@@ -158,5 +158,5 @@ void PeakPicker::refinePeak (std::uint32_t bin, const std::vector<std::complex<d
 
     // A zero divisor gives -inf or NaN here; neither passes.
     if (amplitude > static_cast<double> (sink.threshold))
-        sink.candidates->push_back ({ estimate, phase, amplitude });
+        sink.candidates->push_back ({estimate, phase, amplitude});
 }

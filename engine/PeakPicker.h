@@ -33,7 +33,7 @@ public:
     /** Where an analysis delivers its peaks. */
     struct Sink
     {
-        float threshold = 0.0f;                     ///< a peak's amplitude must exceed this
+        float threshold = 0.0f;                          ///< a peak's amplitude must exceed this
         std::vector<SpectralPeak>* candidates = nullptr; ///< appended to; capacity reserved by the owner
     };
 

@@ -33,16 +33,19 @@ double SubOscillator::PhaseLaw::at (double u) const noexcept
 {
     switch (kind)
     {
-        case Kind::zero: return 0.0;
-        case Kind::linear: return startPhase + u * startAdvance;
-        case Kind::quintic: break;
+    case Kind::zero:
+        return 0.0;
+    case Kind::linear:
+        return startPhase + u * startAdvance;
+    case Kind::quintic:
+        break;
     }
     // Hermite quintic in u: value, slope and zero curvature matched at both ends.
     const double v = 1.0 - u;
     const double d = endPhase;
     const double p0 = startPhase;
-    return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance))
-           + v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
+    return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
+           v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
 }
 
 bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples) noexcept
@@ -53,8 +56,8 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
     BiquadCoefficients envelope;
     BiquadCoefficients output;
     constexpr double kStartEnvelopeHz = 12.0, kStartEnvelopeQ = 0.7, kStartOutputHz = 300.0, kStartOutputQ = 2.0;
-    if (! designLowPass (envelope, newSampleRate, kStartEnvelopeHz, kStartEnvelopeQ, 0.0)
-        || ! designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
+    if (!designLowPass (envelope, newSampleRate, kStartEnvelopeHz, kStartEnvelopeQ, 0.0) ||
+        !designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
         return false;
 
     sampleRate = newSampleRate;
@@ -85,8 +88,8 @@ void SubOscillator::reset() noexcept
 
 bool SubOscillator::setFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept
 {
-    if (envelopeHz == envelopeFilterHz && envelopeQ == envelopeFilterQ && outputHz == outputFilterHz
-        && outputQ == outputFilterQ)
+    if (envelopeHz == envelopeFilterHz && envelopeQ == envelopeFilterQ && outputHz == outputFilterHz &&
+        outputQ == outputFilterQ)
         return true;
     return designFilters (envelopeHz, envelopeQ, outputHz, outputQ);
 }
@@ -95,8 +98,8 @@ bool SubOscillator::designFilters (double envelopeHz, double envelopeQ, double o
 {
     BiquadCoefficients envelope;
     BiquadCoefficients output;
-    if (! designLowPass (envelope, sampleRate, envelopeHz, envelopeQ, 0.0)
-        || ! designLowPass (output, sampleRate, outputHz, outputQ, 0.0))
+    if (!designLowPass (envelope, sampleRate, envelopeHz, envelopeQ, 0.0) ||
+        !designLowPass (output, sampleRate, outputHz, outputQ, 0.0))
         return false;
     envelopeFilter = envelope;
     outputFilter = output;
@@ -166,28 +169,28 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     State newState = state;
     switch (state)
     {
-        case State::silent:
-            newState = present ? State::running : State::silent;
-            stateHops = present ? 0 : stateHops + 1;
-            break;
-        case State::decaying:
-            if (present)
-            {
-                newState = State::running;
-                stateHops = 0;
-            }
-            else if (stateHops >= kDecayHops)
-            {
-                newState = State::silent;
-                stateHops = 0;
-            }
-            else
-                ++stateHops;
-            break;
-        case State::running:
-            newState = present ? State::running : State::decaying;
-            stateHops = present ? stateHops + 1 : 0;
-            break;
+    case State::silent:
+        newState = present ? State::running : State::silent;
+        stateHops = present ? 0 : stateHops + 1;
+        break;
+    case State::decaying:
+        if (present)
+        {
+            newState = State::running;
+            stateHops = 0;
+        }
+        else if (stateHops >= kDecayHops)
+        {
+            newState = State::silent;
+            stateHops = 0;
+        }
+        else
+            ++stateHops;
+        break;
+    case State::running:
+        newState = present ? State::running : State::decaying;
+        stateHops = present ? stateHops + 1 : 0;
+        break;
     }
 
     double endHz = 0.0;

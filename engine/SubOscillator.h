@@ -66,7 +66,8 @@ public:
 
     /** Writes one hop into the first N samples of output. False, writing nothing, when
         unprepared or when output holds fewer than N samples. */
-    [[nodiscard]] bool render (std::vector<double>& output, double frequencyHz, double phase, double amplitude) noexcept;
+    [[nodiscard]] bool render (std::vector<double>& output, double frequencyHz, double phase,
+                               double amplitude) noexcept;
 
     State getState() const noexcept { return state; }
     std::uint32_t getStateHops() const noexcept { return stateHops; }

@@ -33,9 +33,8 @@ TEST_P (PeakPickerSine, FirstFrameGivesBinCentreThenPhaseVocoderEstimate)
     PeakPicker picker;
     ASSERT_TRUE (picker.prepare (p.rate, 4 * p.hop, p.hop, 400.0));
     const double amplitude = 0.5, startPhase = 0.4;
-    const auto sine = [&] (std::uint64_t n) {
-        return amplitude * std::sin (2.0 * kPi * p.frequencyHz * static_cast<double> (n) / p.rate + startPhase);
-    };
+    const auto sine = [&] (std::uint64_t n)
+    { return amplitude * std::sin (2.0 * kPi * p.frequencyHz * static_cast<double> (n) / p.rate + startPhase); };
     std::vector<SpectralPeak> candidates;
     candidates.reserve (picker.getSearchBins());
 
@@ -45,7 +44,7 @@ TEST_P (PeakPickerSine, FirstFrameGivesBinCentreThenPhaseVocoderEstimate)
             picker.reset();
         candidates.clear();
         ASSERT_TRUE (frames.analyse (sine, h));
-        ASSERT_TRUE (picker.analyse (frames.spectrum, { static_cast<float> (0.01 * frames.frameRms), &candidates }));
+        ASSERT_TRUE (picker.analyse (frames.spectrum, {static_cast<float> (0.01 * frames.frameRms), &candidates}));
         ASSERT_EQ (candidates.size(), 1u) << "frame " << h;
         const auto& peak = candidates.front();
         if (h == 0 || h == 3)
@@ -60,7 +59,8 @@ TEST_P (PeakPickerSine, FirstFrameGivesBinCentreThenPhaseVocoderEstimate)
         EXPECT_NEAR (peak.frequency, p.frequencyHz, 0.05) << "frame " << h;
         // The phase at sample N of the frame, modulo 2 pi; interpolation between two bins
         // is good to about 0.01 rad.
-        const double truePhase = 2.0 * kPi * p.frequencyHz * static_cast<double> ((h + 1) * p.hop) / p.rate + startPhase;
+        const double truePhase =
+            2.0 * kPi * p.frequencyHz * static_cast<double> ((h + 1) * p.hop) / p.rate + startPhase;
         EXPECT_NEAR (std::remainder (peak.phase - truePhase, 2.0 * kPi), 0.0, 0.02) << "frame " << h;
         // The sine window's gain over a full frame is 2 / pi; the parabola adds a little.
         EXPECT_NEAR (peak.amplitude, amplitude * 2.0 / kPi, 0.03) << "frame " << h;
@@ -68,9 +68,9 @@ TEST_P (PeakPickerSine, FirstFrameGivesBinCentreThenPhaseVocoderEstimate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sines, PeakPickerSine,
-                          ::testing::Values (SineCase { 44100, 1024, 23.3 }, SineCase { 48000, 1024, 50.0 },
-                                             SineCase { 44100, 1024, 100.0 }, SineCase { 48000, 1024, 137.7 },
-                                             SineCase { 96000, 2048, 200.0 }, SineCase { 384000, 8192, 333.0 }));
+                          ::testing::Values (SineCase{44100, 1024, 23.3}, SineCase{48000, 1024, 50.0},
+                                             SineCase{44100, 1024, 100.0}, SineCase{48000, 1024, 137.7},
+                                             SineCase{96000, 2048, 200.0}, SineCase{384000, 8192, 333.0}));
 
 // --- Crafted spectra --------------------------------------------------------------------
 
@@ -112,7 +112,7 @@ protected:
     bool analyse (const std::vector<std::complex<double>>& s, float threshold = 0.0f)
     {
         candidates.clear();
-        return picker.analyse (s, { threshold, &candidates });
+        return picker.analyse (s, {threshold, &candidates});
     }
 
     PeakPicker picker;
@@ -161,27 +161,32 @@ TEST_P (PeakPickerShapes, ReportsProminentMaximaOnly)
 
 INSTANTIATE_TEST_SUITE_P (
     Shapes, PeakPickerShapes,
-    ::testing::Values (
-        ShapeCase { "AllZero", {}, {} },
-        ShapeCase { "RisingUpToTheSearchLimit", risingTo (34), {} },
-        // Rising to the last searched bin and falling beyond it: not a maximum within the range.
-        ShapeCase { "MaximumOnLastSearchedBin", [] { auto m = risingTo (34); m.push_back (0.0); return m; }(), {} },
-        ShapeCase { "MaximumOnLastBinButOne", withPeakAt (32), { 32 } },
-        ShapeCase { "PlateauRefinedOnceAtItsFirstBin", { 0, 2, 8, 8, 3, 0 }, { 2 } },
-        ShapeCase { "RisingPlateauIsNotAMaximum", { 0, 2, 8, 8, 9, 3, 0 }, { 4 } },
-        ShapeCase { "ProminenceExactlyOnePasses", { 0, 0, 1, 0, 0 }, { 2 } },
-        ShapeCase { "ProminenceBelowOneFails", { 0.5, 0.5, 1.49, 0.5, 0.5 }, {} },
-        // The lower maximum's base towards the higher one is the dip: 5 - 3 = 2 passes,
-        // 5 - 4.5 = 0.5 fails; the higher one walks on past it to the zero at bin 0.
-        ShapeCase { "DipGivesTheLowerMaximumItsBase", { 0, 5, 3, 10, 0 }, { 1, 3 } },
-        ShapeCase { "ShallowDipHidesTheLowerMaximum", { 0, 5, 4.5, 10, 0 }, { 3 } },
-        ShapeCase { "BinZeroIsNeverAMaximum", { 10, 5, 0 }, {} }),
+    ::testing::Values (ShapeCase{"AllZero", {}, {}}, ShapeCase{"RisingUpToTheSearchLimit", risingTo (34), {}},
+                       // Rising to the last searched bin and falling beyond it: not a maximum within the range.
+                       ShapeCase{"MaximumOnLastSearchedBin",
+                                 []
+                                 {
+                                     auto m = risingTo (34);
+                                     m.push_back (0.0);
+                                     return m;
+                                 }(),
+                                 {}},
+                       ShapeCase{"MaximumOnLastBinButOne", withPeakAt (32), {32}},
+                       ShapeCase{"PlateauRefinedOnceAtItsFirstBin", {0, 2, 8, 8, 3, 0}, {2}},
+                       ShapeCase{"RisingPlateauIsNotAMaximum", {0, 2, 8, 8, 9, 3, 0}, {4}},
+                       ShapeCase{"ProminenceExactlyOnePasses", {0, 0, 1, 0, 0}, {2}},
+                       ShapeCase{"ProminenceBelowOneFails", {0.5, 0.5, 1.49, 0.5, 0.5}, {}},
+                       // The lower maximum's base towards the higher one is the dip: 5 - 3 = 2 passes,
+                       // 5 - 4.5 = 0.5 fails; the higher one walks on past it to the zero at bin 0.
+                       ShapeCase{"DipGivesTheLowerMaximumItsBase", {0, 5, 3, 10, 0}, {1, 3}},
+                       ShapeCase{"ShallowDipHidesTheLowerMaximum", {0, 5, 4.5, 10, 0}, {3}},
+                       ShapeCase{"BinZeroIsNeverAMaximum", {10, 5, 0}, {}}),
     [] (const auto& param) { return param.param.name; });
 
 TEST_F (PeakPickerCrafted, AmplitudeExactlyAtThresholdFails)
 {
     // Equal neighbours make the parabola's top the bin itself: 2 x 512 / 4096 = 0.25.
-    const auto s = spectrumOf ({ 0, 0, 100, 512, 100, 0 });
+    const auto s = spectrumOf ({0, 0, 100, 512, 100, 0});
     ASSERT_TRUE (analyse (s, 0.25f));
     EXPECT_TRUE (candidates.empty());
     picker.reset();
@@ -207,7 +212,7 @@ TEST_P (PeakPickerLowEstimate, EstimatesBelowTenHertzGiveNoCandidate)
 {
     // A maximum at bin 1 whose phase advance between two frames puts it at estimateHz;
     // every other bin advances exactly as its centre would.
-    const std::vector<double> magnitudes { 0, 10, 0 };
+    const std::vector<double> magnitudes{0, 10, 0};
     auto previous = spectrumOf (magnitudes);
     ASSERT_TRUE (analyse (previous));
     auto current = previous;
@@ -220,14 +225,14 @@ TEST_P (PeakPickerLowEstimate, EstimatesBelowTenHertzGiveNoCandidate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Estimates, PeakPickerLowEstimate,
-                          ::testing::Values (EstimateCase { 5.0, false }, EstimateCase { 9.9, false },
-                                             EstimateCase { 10.1, true }, EstimateCase { 14.0, true }));
+                          ::testing::Values (EstimateCase{5.0, false}, EstimateCase{9.9, false},
+                                             EstimateCase{10.1, true}, EstimateCase{14.0, true}));
 
 TEST_F (PeakPickerCrafted, ZeroNeighbourBinLeavesPhaseFinite)
 {
     // The estimate lies below the maximum's centre, so the pair is bins 1 and 2, and bin 1
     // is exactly zero: its direction must not make the phase NaN.
-    const std::vector<double> magnitudes { 0, 0, 10, 0, 0 };
+    const std::vector<double> magnitudes{0, 0, 10, 0, 0};
     ASSERT_TRUE (analyse (spectrumOf (magnitudes)));
     auto current = spectrumOf (magnitudes);
     const double advance = 2.0 * 2.0 * kPi * kHop / kLength;
@@ -240,9 +245,9 @@ TEST_F (PeakPickerCrafted, ZeroNeighbourBinLeavesPhaseFinite)
 
 TEST_F (PeakPickerCrafted, RefusesWrongLengthWithoutChangingAnything)
 {
-    candidates.push_back ({ 1.0, 2.0, 3.0 });
+    candidates.push_back ({1.0, 2.0, 3.0});
     std::vector<std::complex<double>> tooShort (kLength / 2);
-    EXPECT_FALSE (picker.analyse (tooShort, { 0.0f, &candidates }));
+    EXPECT_FALSE (picker.analyse (tooShort, {0.0f, &candidates}));
     EXPECT_EQ (candidates.size(), 1u);
     // The failed call left no previous frame behind: the next frame still reports centres.
     ASSERT_TRUE (analyse (spectrumOf (withPeakAt (5))));
@@ -259,7 +264,7 @@ TEST (PeakPickerSetUp, RefusesInvalidFramingAndSearchLimits)
     EXPECT_FALSE (picker.prepare (48000, 4096, 1024, 0.0));
     EXPECT_FALSE (picker.prepare (48000, 4096, 1024, 24000.0));
     std::vector<SpectralPeak> candidates;
-    EXPECT_FALSE (picker.analyse (std::vector<std::complex<double>> (2049), { 0.0f, &candidates }));
+    EXPECT_FALSE (picker.analyse (std::vector<std::complex<double>> (2049), {0.0f, &candidates}));
     ASSERT_TRUE (picker.prepare (44100, 4096, 1024, 400.0));
     EXPECT_EQ (picker.getSearchBins(), 37u);
 }

@@ -41,9 +41,8 @@ TEST_P (PitchTrackerSine, SteadySineWinsItsBandAtItsFrequency)
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (p.rate, hop)));
     FrameAnalysis frames (p.rate, hop);
-    const auto sine = [&] (std::uint64_t n) {
-        return 0.5 * std::sin (2.0 * kPi * p.frequencyHz * static_cast<double> (n) / p.rate);
-    };
+    const auto sine = [&] (std::uint64_t n)
+    { return 0.5 * std::sin (2.0 * kPi * p.frequencyHz * static_cast<double> (n) / p.rate); };
     const double binHz = tracker.getPeakPicker().getBinHz();
     std::array<BandPartial, 3> out;
     for (std::uint64_t h = 0; h < 4; ++h)
@@ -62,16 +61,17 @@ TEST_P (PitchTrackerSine, SteadySineWinsItsBandAtItsFrequency)
 
 // Default edges 10, 36, 72, 144 Hz: partials of band A lie in 20..72 Hz, B in 72..144, C in 144..288.
 INSTANTIATE_TEST_SUITE_P (Bands, PitchTrackerSine,
-                          ::testing::Values (SineCase { 48000, 50.0, 0 }, SineCase { 44100, 41.3, 0 },
-                                             SineCase { 48000, 100.0, 1 }, SineCase { 44100, 123.0, 1 },
-                                             SineCase { 48000, 200.0, 2 }, SineCase { 44100, 250.0, 2 }));
+                          ::testing::Values (SineCase{48000, 50.0, 0}, SineCase{44100, 41.3, 0},
+                                             SineCase{48000, 100.0, 1}, SineCase{44100, 123.0, 1},
+                                             SineCase{48000, 200.0, 2}, SineCase{44100, 250.0, 2}));
 
 TEST (PitchTracker, SineOutsideEveryBandLeavesAllRecordsZero)
 {
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     FrameAnalysis frames (48000, 1024);
-    const auto sine = [] (std::uint64_t n) { return 0.5 * std::sin (2.0 * kPi * 350.0 * static_cast<double> (n) / 48000); };
+    const auto sine = [] (std::uint64_t n)
+    { return 0.5 * std::sin (2.0 * kPi * 350.0 * static_cast<double> (n) / 48000); };
     std::array<BandPartial, 3> out;
     for (std::uint64_t h = 0; h < 2; ++h)
     {
@@ -88,7 +88,7 @@ TEST (PitchTracker, NoCandidateGivesZeroRecords)
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (44100, 1024)));
     std::array<BandPartial, 3> out;
-    out.fill ({ 1.0, 2.0, 3.0, 4.0, 5.0 });
+    out.fill ({1.0, 2.0, 3.0, 4.0, 5.0});
     ASSERT_TRUE (tracker.analyse (out, std::vector<std::complex<double>> (2049), 0.0));
     EXPECT_TRUE (tracker.getCandidates().empty());
     for (const auto& r : out)
@@ -106,7 +106,8 @@ TEST (PitchTracker, PartialOnACrossoverWinsBothNeighbouringBands)
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     FrameAnalysis frames (48000, 1024);
-    const auto sine = [] (std::uint64_t n) { return 0.5 * std::sin (2.0 * kPi * 72.0 * static_cast<double> (n) / 48000); };
+    const auto sine = [] (std::uint64_t n)
+    { return 0.5 * std::sin (2.0 * kPi * 72.0 * static_cast<double> (n) / 48000); };
     std::array<BandPartial, 3> out;
     for (std::uint64_t h = 0; h < 3; ++h)
     {
@@ -142,7 +143,7 @@ TEST_P (PitchTrackerWeights, WeightAtBandEdges)
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     BandPartial result;
-    ASSERT_TRUE (tracker.scoreCandidate (result, { p.frequencyHz, 0.25, 0.5 }, p.band));
+    ASSERT_TRUE (tracker.scoreCandidate (result, {p.frequencyHz, 0.25, 0.5}, p.band));
     EXPECT_NEAR (result.weightedAmplitude / 0.5, p.weight, 1e-12) << "band " << p.band << " at " << p.frequencyHz;
     EXPECT_EQ (result.frequency, p.frequencyHz);
     EXPECT_EQ (result.phase, 0.25);
@@ -152,12 +153,12 @@ TEST_P (PitchTrackerWeights, WeightAtBandEdges)
 // Edges 10, 36, 72, 144 Hz, doubled: 20, 72, 144, 288; ramps of 5 Hz.
 INSTANTIATE_TEST_SUITE_P (
     Edges, PitchTrackerWeights,
-    ::testing::Values (WeightCase { 0, 20.0, 0.0 }, WeightCase { 0, 22.5, 0.5 }, WeightCase { 0, 25.0, 1.0 },
-                       WeightCase { 0, 67.0, 1.0 }, WeightCase { 0, 72.0, 0.5 }, WeightCase { 0, 77.0, 0.0 },
-                       WeightCase { 1, 67.0, 0.0 }, WeightCase { 1, 72.0, 0.5 }, WeightCase { 1, 77.0, 1.0 },
-                       WeightCase { 1, 139.0, 1.0 }, WeightCase { 1, 144.0, 0.5 }, WeightCase { 1, 149.0, 0.0 },
-                       WeightCase { 2, 139.0, 0.0 }, WeightCase { 2, 141.5, 0.25 }, WeightCase { 2, 149.0, 1.0 },
-                       WeightCase { 2, 288.0, 0.5 }, WeightCase { 2, 293.0, 0.0 }, WeightCase { 2, 400.0, 0.0 }));
+    ::testing::Values (WeightCase{0, 20.0, 0.0}, WeightCase{0, 22.5, 0.5}, WeightCase{0, 25.0, 1.0},
+                       WeightCase{0, 67.0, 1.0}, WeightCase{0, 72.0, 0.5}, WeightCase{0, 77.0, 0.0},
+                       WeightCase{1, 67.0, 0.0}, WeightCase{1, 72.0, 0.5}, WeightCase{1, 77.0, 1.0},
+                       WeightCase{1, 139.0, 1.0}, WeightCase{1, 144.0, 0.5}, WeightCase{1, 149.0, 0.0},
+                       WeightCase{2, 139.0, 0.0}, WeightCase{2, 141.5, 0.25}, WeightCase{2, 149.0, 1.0},
+                       WeightCase{2, 288.0, 0.5}, WeightCase{2, 293.0, 0.0}, WeightCase{2, 400.0, 0.0}));
 
 TEST (PitchTracker, BandCEndFactorFallsAcrossTheBand)
 {
@@ -169,12 +170,12 @@ TEST (PitchTracker, BandCEndFactorFallsAcrossTheBand)
     ASSERT_TRUE (frames.analyse (noise, 0));
     ASSERT_TRUE (tracker.analyse (out, frames.spectrum, frames.frameRms));
 
-    const SpectralPeak candidate { 288.0, 0.0, 0.5 };
+    const SpectralPeak candidate{288.0, 0.0, 0.5};
     BandPartial inC;
     ASSERT_TRUE (tracker.scoreCandidate (inC, candidate, 2));
     // The same candidate well inside band A has weight 1 and end factor 1: its score is
     // the cepstral sum times the amplitude.
-    tracker.setBandEdges ({ 10.0, 200.0, 250.0, 300.0 });
+    tracker.setBandEdges ({10.0, 200.0, 250.0, 300.0});
     BandPartial inA;
     ASSERT_TRUE (tracker.scoreCandidate (inA, candidate, 0));
     ASSERT_GT (inA.score, 0.0);
@@ -193,10 +194,10 @@ TEST (PitchTracker, EqualScoresKeepTheLowerFrequency)
     const double binHz = static_cast<double> (rate) / length;
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (rate, hop)));
-    tracker.setBandEdges ({ 5.0, 100.0, 150.0, 190.0 });
+    tracker.setBandEdges ({5.0, 100.0, 150.0, 190.0});
 
     std::vector<std::complex<double>> previous (length / 2 + 1);
-    const double magnitudes[] = { 0.0, 0.5, 2.0, 0.5, 2.0, 0.5 };
+    const double magnitudes[] = {0.0, 0.5, 2.0, 0.5, 2.0, 0.5};
     for (std::size_t k = 0; k < 6; ++k)
         previous[k] = magnitudes[k];
     std::array<BandPartial, 3> out;
@@ -205,7 +206,8 @@ TEST (PitchTracker, EqualScoresKeepTheLowerFrequency)
     auto current = previous;
     for (std::size_t k = 0; k < current.size(); ++k)
         current[k] *= std::polar (1.0, 2.0 * kPi * static_cast<double> (k * hop) / length);
-    const auto moveTo = [&] (std::size_t bin, double hz) {
+    const auto moveTo = [&] (std::size_t bin, double hz)
+    {
         const double deviation = (hz - static_cast<double> (bin) * binHz) * 2.0 * kPi / (binHz * 4.0);
         current[bin] *= std::polar (1.0, deviation);
     };
@@ -226,7 +228,8 @@ TEST (PitchTracker, EqualScoresKeepTheLowerFrequency)
 TEST (PitchTracker, RefusesInvalidSettings)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    auto with = [] (auto change) {
+    auto with = [] (auto change)
+    {
         auto s = settingsFor (48000, 1024);
         change (s);
         return s;
@@ -260,8 +263,8 @@ TEST (PitchTracker, RefusesAnalysisWithoutSetUpOrWithWrongLengthAndBandOutOfRang
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     EXPECT_FALSE (tracker.analyse (out, std::vector<std::complex<double>> (2048), 0.0));
-    BandPartial result { 1.0, 1.0, 1.0, 1.0, 1.0 };
-    EXPECT_FALSE (tracker.scoreCandidate (result, { 50.0, 0.0, 1.0 }, 3));
+    BandPartial result{1.0, 1.0, 1.0, 1.0, 1.0};
+    EXPECT_FALSE (tracker.scoreCandidate (result, {50.0, 0.0, 1.0}, 3));
     EXPECT_EQ (result.score, 1.0);
 }
 
@@ -270,7 +273,8 @@ TEST (PitchTracker, ResetMakesTheNextFrameReportBinCentres)
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     FrameAnalysis frames (48000, 1024);
-    const auto sine = [] (std::uint64_t n) { return 0.5 * std::sin (2.0 * kPi * 50.0 * static_cast<double> (n) / 48000); };
+    const auto sine = [] (std::uint64_t n)
+    { return 0.5 * std::sin (2.0 * kPi * 50.0 * static_cast<double> (n) / 48000); };
     std::array<BandPartial, 3> out;
     ASSERT_TRUE (frames.analyse (sine, 0));
     ASSERT_TRUE (tracker.analyse (out, frames.spectrum, frames.frameRms));

@@ -1,10 +1,16 @@
 #include "SubOscillator.h"
 
+#include "EqualLoudness.h"
+#include "FrameAnalysisHelpers.h"
+#include "PitchTracker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,34 +83,36 @@ TEST_P (SubOscillatorStates, FollowsTransitionTable)
 INSTANTIATE_TEST_SUITE_P (
     Sequences, SubOscillatorStates,
     ::testing::Values (
-        StateCase { "SilenceCountsHops", { { 0, 0, S::silent, 1 }, { 40, 0, S::silent, 2 }, { 0, 1, S::silent, 3 } } },
-        StateCase { "PartialStartsAndRuns",
-                    { { 40, 1, S::running, 0 }, { 41, 1, S::running, 1 }, { 42, 0.5, S::running, 2 } } },
-        StateCase { "VanishedPartialDecaysSevenHopsThenSilent",
-                    { { 40, 1, S::running, 0 },
-                      { 0, 0, S::decaying, 0 },
-                      { 0, 0, S::decaying, 1 },
-                      { 40, 0, S::decaying, 2 },
-                      { 0, 0, S::decaying, 3 },
-                      { 0, 0, S::decaying, 4 },
-                      { 0, 0, S::decaying, 5 },
-                      { 0, 0, S::decaying, 6 },
-                      { 0, 0, S::silent, 0 },
-                      { 0, 0, S::silent, 1 } } },
-        StateCase { "PartialReturningDuringDecayRunsAtOnce",
-                    { { 40, 1, S::running, 0 }, { 0, 0, S::decaying, 0 }, { 0, 0, S::decaying, 1 },
-                      { 45, 1, S::running, 0 }, { 45, 1, S::running, 1 } } },
-        StateCase { "PartialReturningOnFadingHopRuns",
-                    { { 40, 1, S::running, 0 },
-                      { 0, 0, S::decaying, 0 },
-                      { 0, 0, S::decaying, 1 },
-                      { 0, 0, S::decaying, 2 },
-                      { 0, 0, S::decaying, 3 },
-                      { 0, 0, S::decaying, 4 },
-                      { 0, 0, S::decaying, 5 },
-                      { 0, 0, S::decaying, 6 },
-                      { 40, 1, S::running, 0 } } },
-        StateCase { "NanAmplitudeCountsAsPresent", { { 40, kNan, S::running, 0 } } }),
+        StateCase{"SilenceCountsHops", {{0, 0, S::silent, 1}, {40, 0, S::silent, 2}, {0, 1, S::silent, 3}}},
+        StateCase{"PartialStartsAndRuns", {{40, 1, S::running, 0}, {41, 1, S::running, 1}, {42, 0.5, S::running, 2}}},
+        StateCase{"VanishedPartialDecaysSevenHopsThenSilent",
+                  {{40, 1, S::running, 0},
+                   {0, 0, S::decaying, 0},
+                   {0, 0, S::decaying, 1},
+                   {40, 0, S::decaying, 2},
+                   {0, 0, S::decaying, 3},
+                   {0, 0, S::decaying, 4},
+                   {0, 0, S::decaying, 5},
+                   {0, 0, S::decaying, 6},
+                   {0, 0, S::silent, 0},
+                   {0, 0, S::silent, 1}}},
+        StateCase{"PartialReturningDuringDecayRunsAtOnce",
+                  {{40, 1, S::running, 0},
+                   {0, 0, S::decaying, 0},
+                   {0, 0, S::decaying, 1},
+                   {45, 1, S::running, 0},
+                   {45, 1, S::running, 1}}},
+        StateCase{"PartialReturningOnFadingHopRuns",
+                  {{40, 1, S::running, 0},
+                   {0, 0, S::decaying, 0},
+                   {0, 0, S::decaying, 1},
+                   {0, 0, S::decaying, 2},
+                   {0, 0, S::decaying, 3},
+                   {0, 0, S::decaying, 4},
+                   {0, 0, S::decaying, 5},
+                   {0, 0, S::decaying, 6},
+                   {40, 1, S::running, 0}}},
+        StateCase{"NanAmplitudeCountsAsPresent", {{40, kNan, S::running, 0}}}),
     [] (const auto& param) { return param.param.name; });
 
 TEST_F (SubOscillatorFixture, DecayHalvesTargetsThenFadesWithLinearPhase)
@@ -112,7 +120,7 @@ TEST_F (SubOscillatorFixture, DecayHalvesTargetsThenFadesWithLinearPhase)
     const double f0 = 40.0;
     render (f0, 0.0, 1.0);
     // Each decaying hop divides the previous target by 2, 4, 8, 16, 32, 64.
-    const double expected[] = { 1.0 / 2, 1.0 / 8, 1.0 / 64, 1.0 / 1024, 1.0 / 32768, 1.0 / 2097152 };
+    const double expected[] = {1.0 / 2, 1.0 / 8, 1.0 / 64, 1.0 / 1024, 1.0 / 32768, 1.0 / 2097152};
     for (double target : expected)
     {
         const double phaseBefore = osc.getPhase();
@@ -181,7 +189,7 @@ struct PhaseCase
 {
     std::string name;
     Start start;
-    double startHz;  ///< frequency of the hop before (ignored from silence)
+    double startHz; ///< frequency of the hop before (ignored from silence)
     double endHz;
     double offset;   ///< target minus the phase the mean frequency reaches
     double expected; ///< end phase minus that prediction
@@ -209,15 +217,15 @@ TEST_P (SubOscillatorPhase, EndPhaseIsNearestTargetWithinLimits)
 INSTANTIATE_TEST_SUITE_P (
     Cases, SubOscillatorPhase,
     ::testing::Values (
-        PhaseCase { "SmallLeadIsReached", Start::afterRunning, 40, 40, 0.3, 0.3 },
-        PhaseCase { "SmallLagIsReached", Start::afterRunning, 40, 40, -1.5, -1.5 },
-        PhaseCase { "LeadBeyondLimitIsClamped", Start::afterRunning, 40, 40, 1.2, 0.2 * kAdvance * 40 },
-        PhaseCase { "ExactlyPiNeedsNoCorrection", Start::afterRunning, 40, 40, kPi, 0.0 },
-        PhaseCase { "TargetIsKnownModuloPi", Start::afterRunning, 40, 40, kPi + 0.3, 0.3 },
-        PhaseCase { "LeadClampedByHigherEndFrequency", Start::afterRunning, 10, 12, 0.5, 0.2 * kAdvance * 12 },
-        PhaseCase { "LagClampedByLowerEndFrequency", Start::afterRunning, 10, 12, -1.0, -0.4 * kAdvance * 10 },
-        PhaseCase { "FirstHopFromSilenceIsNotLimited", Start::fromSilence, 0, 10, -1.0, -1.0 },
-        PhaseCase { "FirstHopAfterDecayIsNotLimited", Start::afterDecay, 40, 12, 1.2, 1.2 }),
+        PhaseCase{"SmallLeadIsReached", Start::afterRunning, 40, 40, 0.3, 0.3},
+        PhaseCase{"SmallLagIsReached", Start::afterRunning, 40, 40, -1.5, -1.5},
+        PhaseCase{"LeadBeyondLimitIsClamped", Start::afterRunning, 40, 40, 1.2, 0.2 * kAdvance * 40},
+        PhaseCase{"ExactlyPiNeedsNoCorrection", Start::afterRunning, 40, 40, kPi, 0.0},
+        PhaseCase{"TargetIsKnownModuloPi", Start::afterRunning, 40, 40, kPi + 0.3, 0.3},
+        PhaseCase{"LeadClampedByHigherEndFrequency", Start::afterRunning, 10, 12, 0.5, 0.2 * kAdvance * 12},
+        PhaseCase{"LagClampedByLowerEndFrequency", Start::afterRunning, 10, 12, -1.0, -0.4 * kAdvance * 10},
+        PhaseCase{"FirstHopFromSilenceIsNotLimited", Start::fromSilence, 0, 10, -1.0, -1.0},
+        PhaseCase{"FirstHopAfterDecayIsNotLimited", Start::afterDecay, 40, 12, 1.2, 1.2}),
     [] (const auto& param) { return param.param.name; });
 
 // --- Quintic law -----------------------------------------------------------------------
@@ -247,10 +255,10 @@ TEST_P (SubOscillatorQuintic, MatchesPhaseAndFrequencyAtBothEndsWithZeroSlopeOfF
     // derivative vanishes at the ends; second derivative error O(h).
     const double h = 1e-4;
     const auto first = [&] (double u, double s) { return (law.at (u + s * h) - law.at (u)) / (s * h); };
-    const auto second = [&] (double u, double s) {
-        return (law.at (u + 2 * s * h) - 2 * law.at (u + s * h) + law.at (u)) / (h * h);
-    };
-    const double scale = 1.0 + std::abs (p.endPhase - p.startPhase) + std::abs (p.startAdvance) + std::abs (p.endAdvance);
+    const auto second = [&] (double u, double s)
+    { return (law.at (u + 2 * s * h) - 2 * law.at (u + s * h) + law.at (u)) / (h * h); };
+    const double scale =
+        1.0 + std::abs (p.endPhase - p.startPhase) + std::abs (p.startAdvance) + std::abs (p.endAdvance);
     EXPECT_NEAR (first (0.0, 1.0), p.startAdvance, 1e-5 * scale);
     EXPECT_NEAR (first (1.0, -1.0), p.endAdvance, 1e-5 * scale);
     EXPECT_NEAR (second (0.0, 1.0), 0.0, 1e-2 * scale);
@@ -266,9 +274,9 @@ TEST (SubOscillatorQuinticLaw, IsLinearWhenEndPhaseMatchesConstantFrequency)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SubOscillatorQuintic,
-                          ::testing::Values (QuinticCase { 0.0, 2.7, 0.0, 5.4 }, QuinticCase { 1.0, 7.0, 5.4, 6.4 },
-                                             QuinticCase { -3.0, -1.0, 10.0, 1.0 },
-                                             QuinticCase { 1000.0, 1005.36, 5.36, 5.36 }));
+                          ::testing::Values (QuinticCase{0.0, 2.7, 0.0, 5.4}, QuinticCase{1.0, 7.0, 5.4, 6.4},
+                                             QuinticCase{-3.0, -1.0, 10.0, 1.0},
+                                             QuinticCase{1000.0, 1005.36, 5.36, 5.36}));
 
 // --- Amplitude, filters and long runs ----------------------------------------------------
 
@@ -358,3 +366,120 @@ TEST (SubOscillatorLongRun, StaysInPhaseWithASteadyToneAfterDaysOfPhase)
         EXPECT_NEAR (buffer[n], expected, 1e-6) << n;
     }
 }
+
+// --- Fed from the pitch analysis -------------------------------------------------------
+
+namespace
+{
+/** Sum of |h[n]| of a section's impulse response: the largest factor by which it can
+    scale a signal bounded by 1. */
+double impulseResponseL1 (const BiquadCoefficients& c, std::uint32_t rate)
+{
+    BiquadState s;
+    double sum = 0.0;
+    for (std::uint32_t n = 0; n < 4 * rate; ++n)
+        sum += std::abs (processBiquadSample (c, s, n == 0 ? 1.0 : 0.0));
+    return sum;
+}
+
+struct InputCase
+{
+    std::string name;
+    std::function<double (std::uint64_t)> signal;
+    bool makesSub;
+};
+
+class SubOscillatorFromAnalysis : public ::testing::TestWithParam<InputCase>
+{
+};
+
+std::function<double (std::uint64_t)> whiteNoise()
+{
+    auto samples = std::make_shared<std::vector<double>> (80 * kHop);
+    std::mt19937 generator (1234);
+    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
+    for (auto& x : *samples)
+        x = uniform (generator);
+    return [samples] (std::uint64_t n) { return (*samples)[n]; };
+}
+
+double sweep (std::uint64_t n)
+{
+    // Exponential sweep from 10 Hz to 20 kHz over 64 hops.
+    const double duration = 64.0 * kHop / kRate, t = static_cast<double> (n) / kRate;
+    const double rate = std::log (2000.0) / duration;
+    return std::sin (2.0 * kPi * 10.0 * (std::exp (rate * t) - 1.0) / rate);
+}
+} // namespace
+
+TEST_P (SubOscillatorFromAnalysis, OutputStaysFiniteAndWithinItsCap)
+{
+    PitchTracker::Settings settings;
+    settings.sampleRate = kRate;
+    settings.frameSize = 4 * kHop;
+    settings.hop = kHop;
+    PitchTracker tracker;
+    ASSERT_TRUE (tracker.prepare (settings));
+    tracker.setBandEdges ({10.0, 36.0, 72.0, 114.0});
+    FrameAnalysis frames (kRate, kHop);
+
+    const double outputHz[] = {90.0, 160.0, 320.0};
+    SubOscillator oscillators[3];
+    double filterGain[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE (oscillators[k].prepare (kRate, kHop));
+        ASSERT_TRUE (oscillators[k].setFilters (10.0, 0.5, outputHz[k], 2.4));
+        BiquadCoefficients envelope, output;
+        ASSERT_TRUE (designLowPass (envelope, kRate, 10.0, 0.5, 0.0));
+        ASSERT_TRUE (designLowPass (output, kRate, outputHz[k], 2.4, 0.0));
+        filterGain[k] = impulseResponseL1 (envelope, kRate) * impulseResponseL1 (output, kRate);
+    }
+
+    // The level of the frame step with the loudness match at 0.7, full dynamics, no knee
+    // reduction and the highest sub gain (+12 dB): at most (0.7 x (10 - 1) + 1) x RMS x 3.98.
+    constexpr double matchAmount = 0.7, subGain = 3.981071705534972;
+    std::vector<double> buffer (kHop);
+    std::array<BandPartial, 3> partials;
+    double largestLevel = 0.0;
+    double largestOutput = 0.0;
+    for (std::uint64_t h = 0; h < 64; ++h)
+    {
+        ASSERT_TRUE (frames.analyse (GetParam().signal, h));
+        ASSERT_TRUE (tracker.analyse (partials, frames.spectrum, frames.frameRms));
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto& r = partials[k];
+            ASSERT_TRUE (std::isfinite (r.frequency) && std::isfinite (r.phase) && std::isfinite (r.score))
+                << "hop " << h << " band " << k;
+            const double gain = equalLoudnessGain (r.frequency, r.weightedAmplitude, 0.5 * r.frequency);
+            ASSERT_TRUE (gain <= 10.0) << gain;
+            const double level =
+                ((gain - 1.0) * matchAmount + 1.0) * std::min (frames.frameRms, r.weightedAmplitude) * subGain;
+            ASSERT_LE (level, (matchAmount * 9.0 + 1.0) * frames.frameRms * subGain + 1e-12);
+            largestLevel = std::max (largestLevel, level);
+            const double halfPhase = 0.5 * std::fmod (r.phase, 2.0 * kPi) + 3.0 * kAdvance * 0.5 * r.frequency;
+            ASSERT_TRUE (oscillators[k].render (buffer, 0.5 * r.frequency, halfPhase, level));
+            for (double y : buffer)
+            {
+                ASSERT_TRUE (std::isfinite (y)) << "hop " << h << " band " << k;
+                ASSERT_LE (std::abs (y), filterGain[k] * largestLevel + 1e-12) << "hop " << h << " band " << k;
+                largestOutput = std::max (largestOutput, std::abs (y));
+            }
+        }
+    }
+    // Silence and DC hold no partial; the others drive at least one sub.
+    EXPECT_EQ (largestOutput > 0.0, GetParam().makesSub);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Inputs, SubOscillatorFromAnalysis,
+    ::testing::Values (
+        InputCase{"Silence", [] (std::uint64_t) { return 0.0; }, false},
+        InputCase{"Dc", [] (std::uint64_t) { return 0.5; }, false},
+        InputCase{"FullScaleSquare", [] (std::uint64_t n) { return (n / 400) % 2 == 0 ? 1.0 : -1.0; }, true},
+        InputCase{"WhiteNoise", whiteNoise(), true}, InputCase{"Sweep", sweep, true},
+        InputCase{"LowSine",
+                  [] (std::uint64_t n) { return std::sin (2.0 * kPi * 30.0 * static_cast<double> (n) / kRate); },
+                  true}),
+    [] (const auto& param) { return param.param.name; });
