@@ -10,7 +10,7 @@ namespace
 {
 /** Where the update document lives. The host is a reserved example domain: nothing real
     is contacted until a real server is configured. */
-const juce::URL updateDocumentUrl { "https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json" };
+const juce::URL updateDocumentUrl{"https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json"};
 
 /** Wait before clearing the undo history, so that parameter notifications still in
     flight from the replace land before the history is emptied. */
@@ -47,25 +47,20 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             valueTreeState.removeParameterListener (withId->paramID, this);
 
-    valueTreeState.replaceState (tree);
+    installTree (tree);
     presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);
 
     stateReplaced (valueTreeState.state);
 
     if (copyToCompare)
-    {
         copyStateToCompare();
-    }
     else if (clearUndo)
-    {
-        juce::Thread::sleep (undoClearDelayMs);
-        undoManager.clearUndoHistory();
-    }
+        clearUndoHistoryAfterReplace();
 
-    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
 
-    if (! valueTreeState.state.hasProperty (ids::softBypass))
+    if (!valueTreeState.state.hasProperty (ids::softBypass))
         valueTreeState.state.setProperty (ids::softBypass, 0, nullptr);
     rebindSoftBypass();
 
@@ -79,36 +74,35 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
     updateHostDisplay();
 }
 
-void IPlugin::copyStateToCompare()
+void IPlugin::installTree (const juce::ValueTree& tree)
 {
-    compareState = valueTreeState.state.createCopy();
-    compareIndicator = 0;
+    const juce::ScopedLock lock (stateLock);
+    // The value-tree state's own replace always clears the undo history. Inside the undo
+    // manager's undo or redo (of an A/B swap) that would delete the running action, and the
+    // swap must stay in the history, so the tree is assigned directly there.
+    if (undoManager.isPerformingUndoRedo())
+        valueTreeState.state = tree;
+    else
+        valueTreeState.replaceState (tree);
+}
+
+void IPlugin::clearUndoHistoryAfterReplace()
+{
+    if (undoManager.isPerformingUndoRedo())
+        return;
     juce::Thread::sleep (undoClearDelayMs);
     undoManager.clearUndoHistory();
 }
 
-void IPlugin::getStateInformation (juce::MemoryBlock& destData)
+juce::Identifier IPlugin::getStateType()
 {
-    const auto copy = valueTreeState.copyState();
-    juce::MemoryOutputStream stream (destData, false);
-    copy.writeToStream (stream);
-}
-
-void IPlugin::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-    juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
-    const auto tree = juce::ValueTree::readFromStream (stream);
-    if (tree.isValid() && tree.hasType (getState().getType()))
-        replaceState (tree, true, true);
-    updateHostDisplay();
+    return product::name;
 }
 
 void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)
 {
     auto state = valueTreeState.state;
-    if (! state.isValid())
+    if (!state.isValid())
         return;
     state.getOrCreateChildWithName (ids::presetState, nullptr).setProperty (name, value, nullptr);
 }
@@ -116,7 +110,7 @@ void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::
 juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 {
     auto state = valueTreeState.state;
-    if (! state.isValid())
+    if (!state.isValid())
         return {};
     return state.getOrCreateChildWithName (ids::presetState, nullptr).getProperty (name);
 }
@@ -124,9 +118,9 @@ juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 void IPlugin::setSoftBypass (bool on)
 {
     auto state = valueTreeState.state;
-    if (! state.isValid())
+    if (!state.isValid())
         return;
-    if (on != softBypass.get() || ! state.hasProperty (ids::softBypass))
+    if (on != softBypass.get() || !state.hasProperty (ids::softBypass))
         softBypass = on;
 }
 
@@ -165,7 +159,7 @@ void IPlugin::notifyStateChanged()
     else if (compareIndicator == 0)
         compareIndicator = 1;
 
-    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
 }
 
