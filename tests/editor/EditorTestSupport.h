@@ -81,7 +81,7 @@ inline juce::Component* clickAt (juce::Component& root, juce::Point<int> positio
     if (target == nullptr)
         return nullptr;
 
-    const auto local = target->getLocalPoint (&root, position).toFloat();
+    const auto local = target->getLocalPoint (&root, position.toFloat());
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const auto event = [&] (juce::ModifierKeys mods)

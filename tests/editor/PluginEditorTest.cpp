@@ -150,12 +150,16 @@ TEST_F (PluginEditorTest, PanelReceivesMousePositionsInDesignCoordinates)
 {
     auto editor = openEditor();
     editor->setBoundsConstrained ({ 0, 0, 1530, 1194 });
+    // The inverse of a single-precision scale is exact to a few ulps.
+    constexpr float tolerance = 0.001f;
     EXPECT_EQ (clickAt (*editor, { 1000, 600 }), panel);
-    EXPECT_EQ (panel->pressedAt, juce::Point<float> (500.0f, 300.0f));
+    EXPECT_NEAR (panel->pressedAt.x, 500.0f, tolerance);
+    EXPECT_NEAR (panel->pressedAt.y, 300.0f, tolerance);
 
     editor->setBoundsConstrained ({ 0, 0, 510, 398 });
     EXPECT_EQ (clickAt (*editor, { 254, 200 }), panel);
-    EXPECT_EQ (panel->pressedAt, juce::Point<float> (381.0f, 300.0f));
+    EXPECT_NEAR (panel->pressedAt.x, 381.0f, tolerance);
+    EXPECT_NEAR (panel->pressedAt.y, 300.0f, tolerance);
 }
 
 TEST_F (PluginEditorTest, ShellOfWidthZeroLaysOutItsPanelUnscaled)
