@@ -1,29 +1,129 @@
 #pragma once
 
+#include "InfoMenu.h"
+
 #include <IPlugin.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 namespace zr::tz
 {
-/** The strip at the top right of the editor. This version carries only the update button,
-    which starts hidden and runs the main component's manual update check when pressed;
-    the owner shows it when a manual check finds a newer version. */
-class MainMenuBar : public juce::Component
+/** The strip at the top right of the editor with the global commands: undo and redo, the
+    A/B comparison ("A | B" and "Copy"), preset browsing (previous arrow, the preset button
+    that opens the preset menu, next arrow), the update button (hidden until a manual check
+    finds a newer version) and the information button.
+
+    The bar keeps itself current by listening to the plug-in and to its undo manager. A
+    state change reported on the message thread updates the bar at once; one reported on any
+    other thread is handed to the message thread. Menus and file choosers are asynchronous
+    and do nothing once the bar is gone. */
+class MainMenuBar : public juce::Component,
+                    public IPlugin::Listener,
+                    public juce::ChangeListener,
+                    public juce::AsyncUpdater
 {
 public:
-    /** owner is the main component: the bar's parent, whose update check the button runs. */
+    /** What a file chooser is opened with. */
+    struct ChooserRequest
+    {
+        juce::String title;
+        juce::File initialLocation;
+        juce::String pattern;
+        int flags = 0;
+    };
+    /** Receives the chosen files: none when the user cancelled. */
+    using ChooserCallback = std::function<void (const juce::Array<juce::File>&)>;
+
+    /** Menu item ids of the preset menu's commands; presets take the ids 1 to N. */
+    enum PresetMenuId
+    {
+        saveAsId = 1000000,
+        setPresetFolderId = 1000001,
+        setAsDefaultId = 1000002,
+        restoreFactoryPresetsId = 1000003
+    };
+
+    /** owner is the main component: the parent of the information popup, and the component
+        whose manual update check the update button runs. */
     MainMenuBar (IPlugin& plugin, juce::Component* owner);
     ~MainMenuBar() override;
 
+    /** Brings every button up to date with the plug-in. Message thread only. */
+    void updateDisplay();
+
+    /** Appends (or inserts at index; out of range appends) an item of the layout row, makes
+        it a child of the bar and sets its visibility. */
+    void addBarItem (juce::Component* item, bool visible);
+    void insertBarItem (int index, juce::Component* item, bool visible);
+
     void setUpdateButtonVisible (bool visible);
 
+    //==============================================================================
+    /** Rebuilds the preset menu and the list of preset files from the disk. */
+    void buildPresetMenu();
+    /** Adds the folder's tree (sub-folders as submenus first, then its preset files) to the
+        menu; true when a preset file directly in the folder is ticked. */
+    bool addPresetFolder (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPreset,
+                          bool isModified);
+    /** Opens the preset menu under the preset button; the choice is carried out later. */
+    void showPresetMenu();
+    /** Carries out a preset menu item, as a choice of the menu last built does. */
+    void performPresetMenuItem (int itemId);
+    /** Step to the next or previous preset file of the menu's order; nothing at the ends. */
+    void loadNextPreset();
+    void loadPreviousPreset();
+
+    const juce::PopupMenu& getPresetMenu() const noexcept { return presetMenu; }
+    const juce::Array<juce::File>& getPresetPaths() const noexcept { return presetPaths; }
+    const juce::Array<juce::Component*>& getBarItems() const noexcept { return barItems; }
+
+    //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    void pluginStateChanged() override;
+    void pluginStateReplaced() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void handleAsyncUpdate() override;
+
+protected:
+    /** Opens a file chooser without blocking and hands the chosen files to onChosen, unless
+        the bar was deleted meanwhile. Tests answer here in place of a real dialog. */
+    virtual void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen);
+
 private:
-    juce::Component* owner;
+    void setUpImageButton (juce::ImageButton& button, const void* pngData, int pngSize);
+    void setUpTextButton (juce::TextButton& button, const juce::String& text, int connectedEdges);
+    void handlePresetMenuResult (int itemId, const juce::Array<juce::File>& pathsShown);
+    void saveAs();
+    void saveChosenFile (juce::File chosen);
+    void choosePresetFolder();
+    void setChosenPresetFolder (const juce::File& chosen);
+    bool addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPreset,
+                              bool isModified, juce::StringArray& visitedFolders);
+    void stepPreset (int step);
+    juce::File getPresetFolderFile() const;
+
+    IPlugin& plugin;
+    InfoMenu infoMenu;
     juce::ImageButton updateButton;
+    juce::ImageButton undoButton;
+    juce::ImageButton redoButton;
+    juce::TextButton abButton;
+    juce::TextButton copyButton;
+    juce::DrawableButton previousButton{"button preset prev", juce::DrawableButton::ImageFitted};
+    juce::TextButton presetButton;
+    juce::DrawableButton nextButton{"button preset next", juce::DrawableButton::ImageFitted};
+    juce::Array<juce::Component*> barItems;
+    juce::Array<juce::File> presetPaths;
+    juce::PopupMenu presetMenu;
+    juce::OwnedArray<juce::PopupMenu> presetSubMenus;
+    juce::CriticalSection displayLock;
+    /** The open chooser; launchAsync needs it alive until it answers. Deleting it closes it. */
+    std::unique_ptr<juce::FileChooser> fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenuBar)
 };

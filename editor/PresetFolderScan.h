@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zr::tz
+{
+/** Listing of one level of the preset folder tree, in the order the preset menu shows it:
+    ascending by full path, ignoring letter case (names that differ only in case follow
+    each other in a fixed order). Hidden entries are included. */
+class PresetFolderScan
+{
+public:
+    /** The folders directly inside folder. */
+    static juce::Array<juce::File> listSubFolders (const juce::File& folder);
+
+    /** The preset files directly inside folder: files whose extension is ".zrp" in any case. */
+    static juce::Array<juce::File> listPresetFiles (const juce::File& folder);
+
+    /** The folder's path with every symbolic link resolved, to recognise a folder reached
+        twice; the plain path when it cannot be resolved. */
+    static juce::String canonicalPath (const juce::File& folder);
+};
+} // namespace zr::tz

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "EditorTestSupport.h"
+
+#include <MainMenuBar.h>
+#include <PluginFixture.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// JUCE's own step of the message loop on Linux; the public loop functions are compiled out
+// with modal loops.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace zr::tz::testing
+{
+/** Delivers every message already posted to the message thread (async updates, change
+    messages, button clicks), then returns. */
+inline void dispatchPendingMessages()
+{
+    constexpr int maxMessages = 10000;
+    for (int i = 0; i < maxMessages && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+/** A menu bar whose file choosers are answered by the test. */
+class TestMenuBar : public MainMenuBar
+{
+public:
+    using MainMenuBar::MainMenuBar;
+
+    std::vector<ChooserRequest> chooserRequests;
+
+    bool hasOpenChooser() const { return pendingChooser != nullptr; }
+
+    /** Answers the open chooser with the files (none: cancelled). */
+    void answerChooser (const juce::Array<juce::File>& chosen)
+    {
+        ASSERT_TRUE (pendingChooser != nullptr);
+        auto callback = std::move (pendingChooser);
+        pendingChooser = nullptr;
+        callback (chosen);
+    }
+
+protected:
+    void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen) override
+    {
+        chooserRequests.push_back (request);
+        pendingChooser = std::move (onChosen);
+    }
+
+private:
+    ChooserCallback pendingChooser;
+};
+
+/** The menu as text: items "text#id", "*" when ticked, "!" when disabled; submenus
+    "text>(...)"; separators "-"; entries joined by "|". */
+inline juce::String describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray entries;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+        {
+            entries.add ("-");
+            continue;
+        }
+        auto entry = item.text;
+        if (item.subMenu != nullptr)
+            entry << ">(" << describeMenu (*item.subMenu) << ")";
+        else
+            entry << "#" << item.itemID;
+        if (item.isTicked)
+            entry << "*";
+        if (!item.isEnabled && item.subMenu == nullptr)
+            entry << "!";
+        entries.add (entry);
+    }
+    return entries.joinIntoString ("|");
+}
+
+/** What every preset menu ends with. */
+inline juce::String menuCommands()
+{
+    return "Save as...#1000000|-|Options>(Set preset folder#1000001|Set as default#1000002"
+           "|Restore factory presets#1000003)";
+}
+
+/** A plug-in with its own preset folder and a menu bar over it, laid out at the width the
+    main component gives it. */
+class MenuBarFixture : public PluginFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        makeBar();
+    }
+
+    void TearDown() override
+    {
+        bar.reset();
+        PluginFixture::TearDown();
+    }
+
+    void makeBar()
+    {
+        bar = std::make_unique<TestMenuBar> (*plugin, nullptr);
+        bar->setBounds (0, 0, 420, 36);
+        // As in a window: hit tests only find visible components.
+        bar->setVisible (true);
+    }
+
+    /** Writes a preset file below the preset folder holding the live state. */
+    juce::File addPreset (const juce::String& relativePath) const
+    {
+        return writePreset (relativePath, plugin->getValueTreeState().copyState());
+    }
+
+    juce::Component& item (const juce::String& name)
+    {
+        auto* found = findNamed (*bar, name);
+        EXPECT_NE (found, nullptr) << name;
+        return found != nullptr ? *found : *bar;
+    }
+
+    juce::Button& button (const juce::String& name) { return dynamic_cast<juce::Button&> (item (name)); }
+
+    void click (const juce::String& name)
+    {
+        auto& target = item (name);
+        clickAt (*bar, target.getBounds().getCentre());
+    }
+
+    juce::String presetName() const
+    {
+        bool isModified = false;
+        return plugin->getCurrentPreset (isModified);
+    }
+
+    std::unique_ptr<TestMenuBar> bar;
+};
+} // namespace zr::tz::testing

@@ -1,0 +1,332 @@
+#include "MenuBarTestSupport.h"
+
+#include <PlatformFolders.h>
+#include <PresetFiles.h>
+
+#include <unistd.h>
+
+namespace
+{
+using namespace zr::tz;
+using namespace zr::tz::testing;
+
+class PresetMenuTest : public MenuBarFixture
+{
+protected:
+    juce::String menuText()
+    {
+        bar->buildPresetMenu();
+        return describeMenu (bar->getPresetMenu());
+    }
+
+    juce::StringArray listedPaths() const
+    {
+        juce::StringArray paths;
+        for (const auto& file : bar->getPresetPaths())
+            paths.add (file.getRelativePathFrom (presetFolder));
+        return paths;
+    }
+
+    /** The menu's id of a preset file, after a rebuild. */
+    int idOf (const juce::String& relativePath)
+    {
+        bar->buildPresetMenu();
+        return bar->getPresetPaths().indexOf (presetFolder.getChildFile (relativePath)) + 1;
+    }
+};
+
+TEST_F (PresetMenuTest, ListsSubFoldersFirstThenFilesEachLevelSortedIgnoringCase)
+{
+    addPreset ("y.zrp");
+    addPreset ("X.zrp");
+    addPreset ("B/b1.zrp");
+    addPreset ("a/q.zrp");
+    addPreset ("a/p.zrp");
+    addPreset ("a/inner/deep.zrp");
+    presetFolder.getChildFile ("empty").createDirectory();
+    presetFolder.getChildFile ("notes.txt").replaceWithText ("not a preset");
+
+    EXPECT_EQ (menuText(),
+               "a>(inner>(deep#1|-)|-|p#2|-|q#3|-)|-|B>(b1#4|-)|-|empty>()|-|X#5|-|y#6|-|" + menuCommands());
+    EXPECT_EQ (listedPaths(),
+               juce::StringArray ({"a/inner/deep.zrp", "a/p.zrp", "a/q.zrp", "B/b1.zrp", "X.zrp", "y.zrp"}));
+}
+
+TEST_F (PresetMenuTest, WithoutAPresetFolderOnlyTheCommandsShow)
+{
+    presetFolder.deleteRecursively();
+    EXPECT_EQ (menuText(), menuCommands());
+    EXPECT_TRUE (bar->getPresetPaths().isEmpty());
+}
+
+TEST_F (PresetMenuTest, FolderNamesAreShownWhole)
+{
+    addPreset ("Vol.2/Bass.zrp");
+    EXPECT_EQ (menuText(), "Vol.2>(Bass#1|-)|-|" + menuCommands());
+}
+
+TEST_F (PresetMenuTest, ALinkBackIntoTheTreeIsNotFollowedAgain)
+{
+    addPreset ("a/p.zrp");
+    const auto link = presetFolder.getChildFile ("a/loop");
+    ASSERT_TRUE (presetFolder.createSymbolicLink (link, true));
+
+    EXPECT_EQ (menuText(), "a>(p#1|-)|-|" + menuCommands());
+}
+
+struct TickCase
+{
+    const char* name;
+    const char* loaded;
+    bool modify;
+    const char* expectedMenu;
+};
+
+class PresetMenuTickTest : public PresetMenuTest, public ::testing::WithParamInterface<TickCase>
+{
+};
+
+TEST_P (PresetMenuTickTest, TicksTheCurrentPresetAndOnlyItsOwnFolder)
+{
+    addPreset ("a/p.zrp");
+    addPreset ("a/b/p.zrp");
+    addPreset ("top.zrp");
+    ASSERT_TRUE (plugin->loadPreset (presetFolder.getChildFile (GetParam().loaded).getFullPathName()));
+    if (GetParam().modify)
+        plugin->setPlain (3, 7.0f);
+
+    EXPECT_EQ (menuText(), juce::String (GetParam().expectedMenu) + "|-|" + menuCommands());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, PresetMenuTickTest,
+                          ::testing::Values (TickCase{"InFolder", "a/p.zrp", false, "a>(b>(p#1|-)|-|p#2*|-)*|-|top#3"},
+                                             TickCase{"InNestedFolder", "a/b/p.zrp", false,
+                                                      "a>(b>(p#1*|-)*|-|p#2|-)|-|top#3"},
+                                             TickCase{"AtTop", "top.zrp", false, "a>(b>(p#1|-)|-|p#2|-)|-|top#3*"},
+                                             TickCase{"Modified", "a/p.zrp", true, "a>(b>(p#1|-)|-|p#2|-)|-|top#3"}),
+                          [] (const ::testing::TestParamInfo<TickCase>& caseInfo)
+                          { return std::string (caseInfo.param.name); });
+
+TEST_F (PresetMenuTest, ANameDifferingOnlyInCaseTicksNothingAndStopsTheArrows)
+{
+    const auto saved = presetFolder.getChildFile ("Lead.zrp");
+    ASSERT_TRUE (plugin->savePreset (saved.getFullPathName(), true));
+    addPreset ("Alpha.zrp");
+    ASSERT_TRUE (saved.moveFileTo (presetFolder.getChildFile ("lead.zrp")));
+    ASSERT_EQ (presetName(), "Lead");
+
+    EXPECT_EQ (menuText(), "Alpha#1|-|lead#2|-|" + menuCommands());
+    bar->loadPreviousPreset();
+    EXPECT_EQ (presetName(), "Lead");
+}
+
+TEST_F (PresetMenuTest, ChoosingAPresetLoadsIt)
+{
+    plugin->setPlain (0, -30.0f);
+    addPreset ("a/p.zrp");
+    plugin->setPlain (0, 0.0f);
+
+    bar->performPresetMenuItem (idOf ("a/p.zrp"));
+
+    EXPECT_EQ (presetName(), "a/p");
+    EXPECT_FLOAT_EQ (plugin->getPlain (0), -30.0f);
+    EXPECT_EQ (button ("button preset").getButtonText(), "p");
+}
+
+TEST_F (PresetMenuTest, ArrowsStepThroughTheMenuOrderWithoutWrapping)
+{
+    addPreset ("z.zrp");
+    addPreset ("sub/m.zrp");
+    ASSERT_TRUE (plugin->loadPreset (presetFolder.getChildFile ("sub/m.zrp").getFullPathName()));
+
+    bar->loadPreviousPreset();
+    EXPECT_EQ (presetName(), "sub/m");
+
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "z");
+
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "z");
+
+    bar->loadPreviousPreset();
+    EXPECT_EQ (presetName(), "sub/m");
+}
+
+TEST_F (PresetMenuTest, SaveAsAsksForAPresetFileInThePresetFolder)
+{
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+
+    ASSERT_EQ (bar->chooserRequests.size(), 1u);
+    const auto& request = bar->chooserRequests.front();
+    EXPECT_EQ (request.title, "Save preset as...");
+    EXPECT_EQ (request.initialLocation, presetFolder);
+    EXPECT_EQ (request.pattern, "*.zrp");
+    EXPECT_EQ (request.flags, 134);
+}
+
+struct SaveAsCase
+{
+    const char* name;
+    const char* typed; // below the preset folder, or below "elsewhere" beside it
+    bool insideFolder;
+    const char* written; // the file that must appear
+    bool makesCurrent;
+};
+
+class SaveAsTest : public PresetMenuTest, public ::testing::WithParamInterface<SaveAsCase>
+{
+};
+
+TEST_P (SaveAsTest, SavesTheChosenFile)
+{
+    const auto& param = GetParam();
+    const auto base = param.insideFolder ? presetFolder : presetFolder.getSiblingFile ("elsewhere");
+    base.getChildFile ("sub").createDirectory();
+    plugin->setPlain (0, -9.0f);
+
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+    bar->answerChooser ({base.getChildFile (param.typed)});
+
+    const auto written = base.getChildFile (param.written);
+    EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    EXPECT_EQ (presetName(), param.makesCurrent ? written.getFileNameWithoutExtension() : "Default Setting");
+    EXPECT_EQ (button ("button preset").getButtonText(), presetName());
+    base.getSiblingFile ("elsewhere").deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SaveAsTest,
+                          ::testing::Values (SaveAsCase{"IntoThePresetFolder", "Mine.zrp", true, "Mine.zrp", true},
+                                             SaveAsCase{"IntoASubFolder", "sub/Mine.zrp", true, "sub/Mine.zrp", true},
+                                             SaveAsCase{"WithoutExtension", "sub/Mine", true, "sub/Mine.zrp", true},
+                                             SaveAsCase{"OutsideThePresetFolder", "sub/Mine.zrp", false, "sub/Mine.zrp",
+                                                        false}),
+                          [] (const ::testing::TestParamInfo<SaveAsCase>& caseInfo)
+                          { return std::string (caseInfo.param.name); });
+
+TEST_F (PresetMenuTest, SaveAsOverAReadOnlyFileWritesNothing)
+{
+    const auto file = presetFolder.getChildFile ("Locked.zrp");
+    ASSERT_TRUE (file.replaceWithText ("kept"));
+    // The permission bits count, also for an administrator, who could still write the file.
+    ASSERT_TRUE (file.setReadOnly (true));
+
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+    bar->answerChooser ({file});
+
+    EXPECT_EQ (file.loadFileAsString(), "kept");
+    EXPECT_EQ (presetName(), "Default Setting");
+    file.setReadOnly (false);
+}
+
+TEST_F (PresetMenuTest, CancelledSaveAsChangesNothingButRefreshesTheBar)
+{
+    addPreset ("Alpha.zrp");
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+    addPreset ("Beta.zrp");
+    bar->answerChooser ({});
+
+    EXPECT_EQ (presetFolder.findChildFiles (juce::File::findFiles, true).size(), 2);
+    EXPECT_EQ (bar->getPresetPaths().size(), 2);
+}
+
+TEST_F (PresetMenuTest, SetAsDefaultWritesTheDefaultPresetAndKeepsTheName)
+{
+    const auto file = addPreset ("Alpha.zrp");
+    ASSERT_TRUE (plugin->loadPreset (file.getFullPathName()));
+
+    bar->performPresetMenuItem (MainMenuBar::setAsDefaultId);
+
+    EXPECT_TRUE (presetFolder.getChildFile ("Default Setting.zrp").existsAsFile());
+    EXPECT_EQ (presetName(), "Alpha");
+}
+
+TEST_F (PresetMenuTest, RestoreFactoryPresetsCopiesThemIntoThePresetFolder)
+{
+    const auto factory = PresetFiles::factoryFolder();
+    ASSERT_TRUE (factory.getChildFile ("Bass").createDirectory());
+    ASSERT_TRUE (factory.getChildFile ("Bass/Deep.zrp").replaceWithText ("factory"));
+
+    bar->performPresetMenuItem (MainMenuBar::restoreFactoryPresetsId);
+
+    EXPECT_EQ (presetFolder.getChildFile ("Bass/Deep.zrp").loadFileAsString(), "factory");
+    factory.deleteRecursively();
+}
+
+TEST_F (PresetMenuTest, SetPresetFolderAsksForAFolder)
+{
+    bar->performPresetMenuItem (MainMenuBar::setPresetFolderId);
+
+    ASSERT_EQ (bar->chooserRequests.size(), 1u);
+    const auto& request = bar->chooserRequests.front();
+    EXPECT_EQ (request.title, "Set preset folder");
+    EXPECT_EQ (request.initialLocation, presetFolder);
+    EXPECT_EQ (request.pattern, "");
+    EXPECT_EQ (request.flags, 9);
+}
+
+struct FolderCase
+{
+    const char* name;
+    std::function<juce::File (const juce::File& presetFolder)> chosen;
+    bool accepted;
+};
+
+class SetPresetFolderTest : public PresetMenuTest, public ::testing::WithParamInterface<FolderCase>
+{
+};
+
+TEST_P (SetPresetFolderTest, StoresOnlyAnAcceptableFolder)
+{
+    const auto chosen = GetParam().chosen (presetFolder);
+    chosen.createDirectory();
+    addPreset ("Alpha.zrp");
+
+    bar->performPresetMenuItem (MainMenuBar::setPresetFolderId);
+    bar->answerChooser ({chosen});
+
+    const auto expected = GetParam().accepted ? chosen : presetFolder;
+    EXPECT_EQ (plugin->getPresetFolder(), expected.getFullPathName());
+    EXPECT_EQ (bar->getPresetPaths().size(), GetParam().accepted ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, SetPresetFolderTest,
+    ::testing::Values (FolderCase{"AnotherFolder",
+                                  [] (const juce::File& folder) { return folder.getSiblingFile ("other"); }, true},
+                       FolderCase{"HomeFolder", [] (const juce::File&) { return PlatformFolders::home(); }, false},
+                       FolderCase{"Root", [] (const juce::File&) { return juce::File ("/"); }, false}),
+    [] (const ::testing::TestParamInfo<FolderCase>& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST_F (PresetMenuTest, CancelledFolderChoiceKeepsTheFolder)
+{
+    bar->performPresetMenuItem (MainMenuBar::setPresetFolderId);
+    bar->answerChooser ({});
+    EXPECT_EQ (plugin->getPresetFolder(), presetFolder.getFullPathName());
+}
+
+TEST_F (PresetMenuTest, AFolderWithoutWriteAccessIsNotStored)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "Every folder is writable for root";
+
+    const auto locked = presetFolder.getSiblingFile ("locked");
+    ASSERT_TRUE (locked.createDirectory());
+    ASSERT_TRUE (locked.setReadOnly (true));
+
+    bar->performPresetMenuItem (MainMenuBar::setPresetFolderId);
+    bar->answerChooser ({locked});
+
+    EXPECT_EQ (plugin->getPresetFolder(), presetFolder.getFullPathName());
+    locked.setReadOnly (false);
+}
+
+TEST_F (PresetMenuTest, DismissedMenuDoesNothing)
+{
+    addPreset ("Alpha.zrp");
+    const auto before = plugin->getValueTreeState().copyState();
+    bar->performPresetMenuItem (0);
+    bar->performPresetMenuItem (99);
+    EXPECT_TRUE (bar->chooserRequests.empty());
+    EXPECT_TRUE (IPlugin::areEquivalent (before, plugin->getValueTreeState().copyState()));
+}
+} // namespace
