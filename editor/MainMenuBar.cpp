@@ -104,6 +104,9 @@ MainMenuBar::~MainMenuBar()
     plugin.getUndoManager().removeChangeListener (this);
     // An open preset or information menu closes with the window.
     juce::PopupMenu::dismissAllActiveMenus();
+    // So do a file chooser and a question; their answers find the bar gone and do nothing.
+    fileChooser.reset();
+    replaceBox.reset();
     cancelPendingUpdate();
 }
 

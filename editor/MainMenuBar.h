@@ -93,13 +93,16 @@ protected:
     /** Opens a file chooser without blocking and hands the chosen files to onChosen, unless
         the bar was deleted meanwhile. Tests answer here in place of a real dialog. */
     virtual void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen);
+    /** Asks without blocking whether the existing file may be replaced; onAnswer runs with
+        the answer unless the bar was deleted meanwhile. Tests answer here in place of a box. */
+    virtual void askToReplace (const juce::File& file, std::function<void (bool replace)> onAnswer);
 
 private:
     void setUpImageButton (juce::ImageButton& button, const void* pngData, int pngSize);
     void setUpTextButton (juce::TextButton& button, const juce::String& text, int connectedEdges);
     void handlePresetMenuResult (int itemId, const juce::Array<juce::File>& pathsShown);
     void saveAs();
-    void saveChosenFile (juce::File chosen);
+    void saveChosenFile (const juce::File& file);
     void choosePresetFolder();
     void setChosenPresetFolder (const juce::File& chosen);
     bool addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPreset,
@@ -124,6 +127,8 @@ private:
     juce::CriticalSection displayLock;
     /** The open chooser; launchAsync needs it alive until it answers. Deleting it closes it. */
     std::unique_ptr<juce::FileChooser> fileChooser;
+    /** The open question whether to replace a file; deleting it closes it. */
+    std::unique_ptr<juce::AlertWindow> replaceBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenuBar)
 };

@@ -22,7 +22,7 @@ bool isRefusedPresetFolder (const juce::File& folder)
 /** The file a name typed into the save dialog means: dialogs add no extension of their own. */
 juce::File withPresetExtension (const juce::File& chosen)
 {
-    if (chosen.hasFileExtension (PresetFiles::extension))
+    if (chosen.hasFileExtension (PresetFiles::extension) || chosen.isDirectory())
         return chosen;
     return chosen.getSiblingFile (chosen.getFileName() + PresetFiles::extension);
 }
@@ -151,15 +151,35 @@ void MainMenuBar::saveAs()
     launchFileChooser (request,
                        [this] (const juce::Array<juce::File>& chosen)
                        {
-                           if (!chosen.isEmpty())
-                               saveChosenFile (chosen.getFirst());
+                           if (chosen.isEmpty())
+                           {
+                               updateDisplay();
+                               return;
+                           }
+
+                           const auto& typed = chosen.getFirst();
+                           const auto file = withPresetExtension (typed);
+                           // The dialog warned only about the name as typed; the file the added
+                           // extension names was never shown, so replacing it needs its own answer.
+                           if (file != typed && file.exists())
+                           {
+                               askToReplace (file,
+                                             [this, file] (bool replace)
+                                             {
+                                                 if (replace)
+                                                     saveChosenFile (file);
+                                                 updateDisplay();
+                                             });
+                               return;
+                           }
+
+                           saveChosenFile (file);
                            updateDisplay();
                        });
 }
 
-void MainMenuBar::saveChosenFile (juce::File chosen)
+void MainMenuBar::saveChosenFile (const juce::File& file)
 {
-    const auto file = withPresetExtension (chosen);
     if (PresetFiles::isReadOnlyFile (file))
         return;
     plugin.savePreset (file.getFullPathName(), PresetFiles::isInsideFolder (file, getPresetFolderFile()));
@@ -198,6 +218,24 @@ void MainMenuBar::launchFileChooser (const ChooserRequest& request, ChooserCallb
                                   if (safeThis != nullptr)
                                       onChosen (chooser.getResults());
                               });
+}
+
+void MainMenuBar::askToReplace (const juce::File& file, std::function<void (bool)> onAnswer)
+{
+    replaceBox = std::make_unique<juce::AlertWindow> (
+        "Replace preset", "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
+        juce::MessageBoxIconType::WarningIcon, this);
+    replaceBox->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    replaceBox->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    replaceBox->enterModalState (
+        true,
+        juce::ModalCallbackFunction::create (
+            [safeThis = juce::Component::SafePointer<MainMenuBar> (this), onAnswer = std::move (onAnswer)] (int result)
+            {
+                if (safeThis != nullptr)
+                    onAnswer (result == 1);
+            }),
+        false);
 }
 
 void MainMenuBar::loadNextPreset()

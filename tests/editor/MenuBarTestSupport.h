@@ -48,6 +48,17 @@ public:
         callback (chosen);
     }
 
+    /** The files asked about, in order. */
+    juce::Array<juce::File> replaceQuestions;
+
+    void answerReplaceQuestion (bool replace)
+    {
+        ASSERT_TRUE (pendingQuestion != nullptr);
+        auto callback = std::move (pendingQuestion);
+        pendingQuestion = nullptr;
+        callback (replace);
+    }
+
 protected:
     void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen) override
     {
@@ -55,8 +66,15 @@ protected:
         pendingChooser = std::move (onChosen);
     }
 
+    void askToReplace (const juce::File& file, std::function<void (bool)> onAnswer) override
+    {
+        replaceQuestions.add (file);
+        pendingQuestion = std::move (onAnswer);
+    }
+
 private:
     ChooserCallback pendingChooser;
+    std::function<void (bool)> pendingQuestion;
 };
 
 /** The menu as text: items "text#id", "*" when ticked, "!" when disabled; submenus

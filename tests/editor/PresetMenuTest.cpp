@@ -203,6 +203,32 @@ INSTANTIATE_TEST_SUITE_P (Cases, SaveAsTest,
                           [] (const ::testing::TestParamInfo<SaveAsCase>& caseInfo)
                           { return std::string (caseInfo.param.name); });
 
+class SaveAsAddingTheExtensionTest : public PresetMenuTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (SaveAsAddingTheExtensionTest, AsksBeforeReplacingAPresetTheDialogDidNotShow)
+{
+    const bool replace = GetParam();
+    const auto existing = presetFolder.getChildFile ("Mine.zrp");
+    ASSERT_TRUE (existing.replaceWithText ("old"));
+
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+    bar->answerChooser ({presetFolder.getChildFile ("Mine")});
+
+    ASSERT_EQ (bar->replaceQuestions, juce::Array<juce::File> ({existing}));
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+
+    bar->answerReplaceQuestion (replace);
+    EXPECT_EQ (existing.loadFileAsString() != "old", replace);
+    EXPECT_EQ (presetName(), replace ? "Mine" : "Default Setting");
+    EXPECT_FALSE (presetFolder.getChildFile ("Mine").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, SaveAsAddingTheExtensionTest, ::testing::Values (true, false),
+                          [] (const ::testing::TestParamInfo<bool>& caseInfo)
+                          { return std::string (caseInfo.param ? "Replace" : "Cancel"); });
+
 TEST_F (PresetMenuTest, SaveAsOverAReadOnlyFileWritesNothing)
 {
     const auto file = presetFolder.getChildFile ("Locked.zrp");
