@@ -66,6 +66,11 @@ struct VersionCase
     bool newer;
 };
 
+void PrintTo (const VersionCase& c, std::ostream* os)
+{
+    *os << '"' << c.candidate << "\" against \"" << c.reference << '"';
+}
+
 class VersionComparison : public ::testing::TestWithParam<VersionCase>
 {
 };
@@ -190,6 +195,11 @@ struct UnreadableAnswer
     juce::String body;
 };
 
+void PrintTo (const UnreadableAnswer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UpdateCheckUnreadableAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<UnreadableAnswer>
 {
 };
@@ -239,6 +249,11 @@ struct NoReply
     bool quiet;
 };
 
+void PrintTo (const NoReply& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UpdateCheckNoReply : public UpdateCheckTest, public ::testing::WithParamInterface<NoReply>
 {
 };
@@ -281,6 +296,11 @@ struct LastCheck
     const char* fixedText;     ///< used instead of the offset when set
     bool asksServer;
 };
+
+void PrintTo (const LastCheck& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpdateCheckRecentAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<LastCheck>
 {
