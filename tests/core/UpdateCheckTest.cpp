@@ -247,6 +247,7 @@ struct NoReply
     juce::String body;
     bool serverListens;
     bool quiet;
+    int missingBytes = 0;
 };
 
 void PrintTo (const NoReply& c, std::ostream* os)
@@ -267,7 +268,7 @@ TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
     if (c.quiet)
         server.stayQuiet();
     else
-        server.reply (c.statusCode, c.body);
+        server.reply (c.statusCode, c.body, c.missingBytes);
     auto check = c.serverListens
                      ? checkAgainstServer()
                      : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
@@ -285,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
                                              NoReply { "TimeOut", 200, {}, true, true },
                                              NoReply { "EmptyBody", 200, {}, true, false },
                                              NoReply { "NotFound", 404, documentFor ("9.0", "x"), true, false },
-                                             NoReply { "ServerError", 500, "oops", true, false }),
+                                             NoReply { "ServerError", 500, "oops", true, false },
+                                             NoReply { "CutShort", 200, documentFor ("9.0", "x"), true, false, 100 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
