@@ -287,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
                                              NoReply { "EmptyBody", 200, {}, true, false },
                                              NoReply { "NotFound", 404, documentFor ("9.0", "x"), true, false },
                                              NoReply { "ServerError", 500, "oops", true, false },
-                                             NoReply { "CutShort", 200, documentFor ("9.0", "x"), true, false, 100 }),
+                                             NoReply { "CutShort", 200,
+                                                       documentFor ("9.0", juce::String::repeatedString ("x", 1 << 18)),
+                                                       true, false, 100 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
