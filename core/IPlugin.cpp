@@ -10,7 +10,7 @@ namespace
 {
 /** Where the update document lives. The host is a reserved example domain: nothing real
     is contacted until a real server is configured. */
-const juce::URL updateDocumentUrl{"https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json"};
+const juce::URL updateDocumentUrl { "https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json" };
 
 /** Wait before clearing the undo history, so that parameter notifications still in
     flight from the replace land before the history is emptied. */
@@ -57,10 +57,10 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
     else if (clearUndo)
         clearUndoHistoryAfterReplace();
 
-    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
 
-    if (!valueTreeState.state.hasProperty (ids::softBypass))
+    if (! valueTreeState.state.hasProperty (ids::softBypass))
         valueTreeState.state.setProperty (ids::softBypass, 0, nullptr);
     rebindSoftBypass();
 
@@ -102,7 +102,7 @@ juce::Identifier IPlugin::getStateType()
 void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return;
     state.getOrCreateChildWithName (ids::presetState, nullptr).setProperty (name, value, nullptr);
 }
@@ -110,7 +110,7 @@ void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::
 juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return {};
     return state.getOrCreateChildWithName (ids::presetState, nullptr).getProperty (name);
 }
@@ -118,9 +118,9 @@ juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 void IPlugin::setSoftBypass (bool on)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return;
-    if (on != softBypass.get() || !state.hasProperty (ids::softBypass))
+    if (on != softBypass.get() || ! state.hasProperty (ids::softBypass))
         softBypass = on;
 }
 
@@ -159,7 +159,7 @@ void IPlugin::notifyStateChanged()
     else if (compareIndicator == 0)
         compareIndicator = 1;
 
-    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
 }
 
