@@ -80,7 +80,8 @@ bool PresetFiles::isReadOnlyFile (const juce::File& file)
 
 bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file) || ! file.getParentDirectory().isDirectory())
+    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file)
+        || ! file.getParentDirectory().isDirectory())
         return false;
 
     juce::MemoryOutputStream content;

@@ -16,6 +16,11 @@ struct LoadName
     const char* name;
 };
 
+void PrintTo (const LoadName& c, std::ostream* os)
+{
+    *os << c.path;
+}
+
 class PresetNameAfterLoad : public ::testing::TestWithParam<LoadName>
 {
 };

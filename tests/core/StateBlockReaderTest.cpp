@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P (
             } },
         MalformedCase { "nesting deeper than any state",
                       [] { return deeplyNested (StateBlockReader::maxNestingDepth + 5); } },
-        MalformedCase { "parameter value NaN", [] { return withParamValue (std::numeric_limits<double>::quiet_NaN()); } },
+        MalformedCase { "parameter value NaN",
+                        [] { return withParamValue (std::numeric_limits<double>::quiet_NaN()); } },
         MalformedCase { "parameter value text nan", [] { return withParamValue ("nan"); } },
         MalformedCase { "parameter value infinite",
                       [] { return withParamValue (std::numeric_limits<double>::infinity()); } }));
