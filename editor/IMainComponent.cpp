@@ -1,5 +1,7 @@
 #include "IMainComponent.h"
 
+#include "PluginUpdateService.h"
+
 #include <BinaryData.h>
 #include <ProductInfo.h>
 
@@ -27,6 +29,11 @@ std::unique_ptr<juce::Drawable> imageFromMemory (const char* data, int size)
     return drawable;
 }
 } // namespace
+
+IMainComponent::IMainComponent (IPlugin& pluginToUse)
+    : IMainComponent (pluginToUse, std::make_unique<PluginUpdateService> (pluginToUse))
+{
+}
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
     : plugin (pluginToUse), updateService (std::move (updates)), menuBar (pluginToUse, this),
