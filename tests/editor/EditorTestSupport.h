@@ -19,15 +19,15 @@ struct UpdateAnswers
     bool automaticAnswer = false;
     bool onlineAnswer = false;
     bool connectionFailed = false;
-    juce::String latestVersion { "1.5" };
-    juce::String releaseNotes { "Faster.<br>Smaller." };
+    juce::String latestVersion{"1.5"};
+    juce::String releaseNotes{"Faster.<br>Smaller."};
 
-    juce::WaitableEvent automaticGate { true };
-    std::atomic<bool> automaticStarted { false };
-    std::atomic<bool> automaticFinished { false };
-    std::atomic<bool> automaticOnMessageThread { false };
-    std::atomic<int> onlineChecks { 0 };
-    std::atomic<bool> onlineCheckSawAutomaticRunning { false };
+    juce::WaitableEvent automaticGate{true};
+    std::atomic<bool> automaticStarted{false};
+    std::atomic<bool> automaticFinished{false};
+    std::atomic<bool> automaticOnMessageThread{false};
+    std::atomic<int> onlineChecks{0};
+    std::atomic<bool> onlineCheckSawAutomaticRunning{false};
 
     UpdateAnswers() { automaticGate.signal(); }
 };
@@ -48,7 +48,7 @@ public:
 
     bool checkOnline() override
     {
-        if (answers->automaticStarted && ! answers->automaticFinished)
+        if (answers->automaticStarted && !answers->automaticFinished)
             answers->onlineCheckSawAutomaticRunning = true;
         ++answers->onlineChecks;
         return answers->onlineAnswer;
@@ -76,8 +76,7 @@ inline juce::Component* findNamed (juce::Component& root, const juce::String& na
 
 /** A press and release at a point of root (in root's coordinates), delivered to the
     component that a real click there would reach. Returns that component. */
-inline juce::Component* clickAt (juce::Component& root, juce::Point<int> position,
-                                 juce::ModifierKeys modifiers = {})
+inline juce::Component* clickAt (juce::Component& root, juce::Point<int> position, juce::ModifierKeys modifiers = {})
 {
     auto* target = root.getComponentAt (position);
     if (target == nullptr)
@@ -115,8 +114,8 @@ inline void tolerateXErrors()
         using Handler = int (*) (void*, void*);
         using SetHandler = Handler (*) (Handler);
         auto* library = dlopen ("libX11.so.6", RTLD_LAZY);
-        auto* setHandler = library != nullptr ? reinterpret_cast<SetHandler> (dlsym (library, "XSetErrorHandler"))
-                                              : nullptr;
+        auto* setHandler =
+            library != nullptr ? reinterpret_cast<SetHandler> (dlsym (library, "XSetErrorHandler")) : nullptr;
         if (setHandler != nullptr)
             setHandler ([] (void*, void*) { return 0; });
         return setHandler != nullptr;

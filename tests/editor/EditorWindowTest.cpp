@@ -68,14 +68,14 @@ TEST_F (EditorWindow, SetsTheWindowColoursOnItsOwnLookAndFeelWhichBecomesTheDefa
     EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), windowLookAndFeel);
 
     const std::pair<int, juce::uint32> colours[] = {
-        { juce::Slider::thumbColourId, 0xffff0000 },
-        { LookAndFeel_Global::accentColourId, 0xffff0000 },
-        { LookAndFeel_Global::buttonOutlineColourId, 0x00000000 },
-        { juce::TextButton::textColourOnId, 0xffff0000 },
-        { juce::TextButton::textColourOffId, 0x99ffffff },
-        { juce::DrawableButton::backgroundColourId, 0x00000000 },
-        { juce::DrawableButton::backgroundOnColourId, 0x00000000 },
-        { juce::Slider::trackColourId, 0xff515d64 },
+        {juce::Slider::thumbColourId, 0xffff0000},
+        {LookAndFeel_Global::accentColourId, 0xffff0000},
+        {LookAndFeel_Global::buttonOutlineColourId, 0x00000000},
+        {juce::TextButton::textColourOnId, 0xffff0000},
+        {juce::TextButton::textColourOffId, 0x99ffffff},
+        {juce::DrawableButton::backgroundColourId, 0x00000000},
+        {juce::DrawableButton::backgroundOnColourId, 0x00000000},
+        {juce::Slider::trackColourId, 0xff515d64},
     };
     for (const auto& [colourId, argb] : colours)
         EXPECT_EQ (windowLookAndFeel->findColour (colourId).getARGB(), argb) << std::hex << colourId;
@@ -95,10 +95,23 @@ TEST_F (EditorWindow, EveryWindowGetsItsOwnLookAndFeelAndTheLatestIsTheDefault)
 
 TEST_F (EditorWindow, ClosedAt900ReopensAt900By702)
 {
-    open()->setBoundsConstrained ({ 0, 0, 900, 702 });
+    open()->setBoundsConstrained ({0, 0, 900, 702});
     auto editor = open();
     EXPECT_EQ (editor->getWidth(), 900);
     EXPECT_EQ (editor->getHeight(), 702);
+}
+
+TEST_F (EditorWindow, BypassButtonAnswersAtItsScaledPlaceInADoubledWindow)
+{
+    auto editor = open();
+    editor->setBoundsConstrained ({ 0, 0, 1530, 1194 });
+    auto* button = findNamed (*editor, "button soft bypass");
+    ASSERT_NE (button, nullptr);
+
+    // The button lies at (315, 23, 22, 22) in design pixels.
+    EXPECT_EQ (zr::tz::testing::clickAt (*editor, { 2 * 326, 2 * 34 }), button);
+    EXPECT_TRUE (processor.getSoftBypass());
+    EXPECT_NE (zr::tz::testing::clickAt (*editor, { 326, 34 }), button);
 }
 
 /** Writes a picture of the whole window for a person to look at. */
@@ -128,7 +141,7 @@ TEST_F (EditorWindow, DrawsTheWholeWindowScaledAtTheSmallestAndLargestCommonWidt
     // The logo's red emblem fills the left of the logo's box (16, 16, 211, 32).
     EXPECT_TRUE (isLogoRed (atDesign.getPixelAt (24, 22))) << atDesign.getPixelAt (24, 22).toString();
 
-    editor->setBoundsConstrained ({ 0, 0, 1530, 1194 });
+    editor->setBoundsConstrained ({0, 0, 1530, 1194});
     const auto doubled = snapshotToFile (*editor, "window-1530.png");
     ASSERT_EQ (doubled.getWidth(), 1530);
     ASSERT_EQ (doubled.getHeight(), 1194);
@@ -150,7 +163,7 @@ public:
 
 TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAwayWhenDismissed)
 {
-    if (! zr::tz::testing::hasDisplay())
+    if (!zr::tz::testing::hasDisplay())
         GTEST_SKIP() << "message boxes are windows: run under a display (scripts/test.sh uses Xvfb)";
 
     auto answers = std::make_shared<zr::tz::testing::UpdateAnswers>();
@@ -180,7 +193,7 @@ TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAway
 
 TEST_F (EditorWindow, OpensAsADesktopWindowThatKeepsItsRatio)
 {
-    if (! zr::tz::testing::hasDisplay())
+    if (!zr::tz::testing::hasDisplay())
         GTEST_SKIP() << "needs a display (scripts/test.sh uses Xvfb)";
 
     auto editor = open();
@@ -189,7 +202,7 @@ TEST_F (EditorWindow, OpensAsADesktopWindowThatKeepsItsRatio)
     EXPECT_EQ (editor->getPeer()->getBounds().getWidth(), 765);
     EXPECT_EQ (editor->getPeer()->getBounds().getHeight(), 597);
 
-    editor->setBoundsConstrained ({ editor->getX(), editor->getY(), 1000, 600 });
+    editor->setBoundsConstrained ({editor->getX(), editor->getY(), 1000, 600});
     EXPECT_EQ (editor->getPeer()->getBounds().getWidth(), 1000);
     EXPECT_EQ (editor->getPeer()->getBounds().getHeight(), 780);
     editor->removeFromDesktop();
