@@ -1,44 +1,220 @@
+#include "LogSpectrumFft.h"
+#include "RealFft.h"
 #include "SubharmonicEngine.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
-/** Time per host block of the whole engine on stereo noise. */
-static void BM_EngineNoise (benchmark::State& state)
+/* The engine on realistic material, against its floor.
+
+   BM_Engine runs the whole engine on a looped 4-second signal (white noise, or a bass
+   line: a 55 Hz tone with its second and fourth harmonics under a slow swell, over a
+   little noise) with subs and saturation on, at 44.1, 48 and 96 kHz, mono and stereo,
+   for host blocks of 64, 512 and 4096 samples. Counters:
+     realtime_x  seconds of audio processed per second of CPU time (1 = just real time);
+     fft_share   the part of that CPU time the transforms alone would take: one hop costs
+                 a forward and an inverse 4N-point transform per channel plus the pitch
+                 tracker's 4N-point forward transform; their cost is measured in the same
+                 process on warm caches just before the timed loop, so it is a floor.
+   BM_HopTransforms times exactly those transforms per hop, as a baseline of its own. */
+
+namespace
 {
-    const int rate = static_cast<int> (state.range (0));
-    const auto blockSize = static_cast<std::size_t> (state.range (1));
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSignalSeconds = 4.0;
+
+enum class Material
+{
+    noise = 0,
+    bass = 1
+};
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
+}
+
+std::vector<std::vector<float>> makeSignal (Material material, int rate, int channels)
+{
+    const auto n = static_cast<std::size_t> (kSignalSeconds * rate);
+    std::mt19937 random (1);
+    std::uniform_real_distribution<float> white (-0.5f, 0.5f);
+    std::vector<std::vector<float>> s (static_cast<std::size_t> (channels), std::vector<float> (n));
+    for (std::size_t c = 0; c < s.size(); ++c)
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double t = static_cast<double> (i) / rate;
+            if (material == Material::noise)
+                s[c][i] = white (random);
+            else
+            {
+                const double swell = 0.6 + 0.4 * std::sin (2.0 * kPi * 0.5 * t);
+                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) + 0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3)
+                                    + 0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
+                s[c][i] = static_cast<float> (swell * tone) + 0.01f * white (random);
+            }
+        }
+    return s;
+}
+
+SubharmonicEngine::DynamicParameters busySettings()
+{
+    SubharmonicEngine::Controls c;
+    c.subGainDb = { 0.0f, -3.0f, -6.0f };
+    c.subDrive = { 1.0f, 1.0f, 2.0f };
+    c.subDynamics = { 0.5f, 0.5f, 0.5f };
+    c.subBody = { 0.3f, 0.3f, 0.3f };
+    c.subAttack = { 0.5f, 0.5f, 0.5f };
+    c.satGainDb = -6.0f;
+    c.satDrive = 4.0f;
+    c.satColor = 0.5f;
+    return SubharmonicEngine::makeDynamicParameters (c);
+}
+
+/** Forward and inverse per channel plus the log-spectrum forward: one hop's transforms. */
+struct HopTransforms
+{
+    HopTransforms (int rate, int channels, std::size_t hop)
+        : frame (4 * hop, 0.25), spectra (static_cast<std::size_t> (channels),
+                                          std::vector<std::complex<double>> (2 * hop + 1))
+    {
+        std::uint64_t order = 0;
+        while ((std::size_t { 1 } << order) < 4 * hop)
+            ++order;
+        ok = main.init (order, RealFft::Scaling::divideInverse)
+             && logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
+        std::mt19937 random (2);
+        std::uniform_real_distribution<double> value (-1.0, 1.0);
+        for (auto& x : frame)
+            x = value (random);
+        for (auto& x : logSpectrum.getLogSpectrum())
+            x = value (random);
+    }
+
+    bool run()
+    {
+        bool good = true;
+        for (auto& spectrum : spectra)
+            good = main.forward (frame, spectrum) && main.inverse (spectrum, frame) && good;
+        return logSpectrum.forward() && good;
+    }
+
+    RealFft main;
+    LogSpectrumFft logSpectrum;
+    std::vector<double> frame;
+    std::vector<std::vector<std::complex<double>>> spectra;
+    bool ok = false;
+};
+
+std::size_t hopFor (int rate)
+{
+    return rate > 50000 ? 2048 : 1024;
+}
+
+double transformSecondsPerHop (int rate, int channels)
+{
+    HopTransforms transforms (rate, channels, hopFor (rate));
+    for (int i = 0; i < 20; ++i)
+        benchmark::DoNotOptimize (transforms.run());
+    const double start = threadCpuSeconds();
+    int hops = 0;
+    while (threadCpuSeconds() - start < 0.05)
+    {
+        for (int i = 0; i < 50; ++i)
+            benchmark::DoNotOptimize (transforms.run());
+        hops += 50;
+    }
+    return (threadCpuSeconds() - start) / hops;
+}
+} // namespace
+
+static void BM_Engine (benchmark::State& state)
+{
+    const auto material = static_cast<Material> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    const int rate = static_cast<int> (state.range (2));
+    const auto blockSize = static_cast<std::size_t> (state.range (3));
+
     SubharmonicEngine engine;
     SubharmonicEngine::StaticParameters s;
     s.sampleRate = rate;
-    s.numChannels = 2;
-    if (! engine.prepare (s))
+    s.numChannels = channels;
+    if (! engine.prepare (s) || ! engine.update (busySettings()))
     {
-        state.SkipWithError ("prepare failed");
+        state.SkipWithError ("engine set-up failed");
         return;
     }
-    std::mt19937 random (1);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    std::vector<float> left (blockSize), right (blockSize);
+    const auto signal = makeSignal (material, rate, channels);
+    const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
+    std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
+    const double fftPerHop = transformSecondsPerHop (rate, channels);
+
+    std::size_t position = 0;
+    std::size_t samples = 0;
+    bool failed = false;
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
     {
-        for (std::size_t i = 0; i < blockSize; ++i)
-        {
-            left[i] = noise (random);
-            right[i] = noise (random);
-        }
         AudioBufferView view;
-        view.channels[0] = left.data();
-        view.channels[1] = right.data();
-        view.numChannels = 2;
+        view.numChannels = static_cast<std::uint32_t> (channels);
         view.numSamples = blockSize;
-        benchmark::DoNotOptimize (engine.process (view));
+        for (std::size_t c = 0; c < block.size(); ++c)
+        {
+            std::copy_n (signal[c].begin() + static_cast<std::ptrdiff_t> (position), blockSize, block[c].begin());
+            view.channels[c] = block[c].data();
+        }
+        failed = ! engine.process (view) || failed;
+        benchmark::DoNotOptimize (block[0].data());
+        position = (position + blockSize) % length;
+        samples += blockSize;
     }
+    const double cpu = threadCpuSeconds() - cpuStart;
+    if (failed)
+        state.SkipWithError ("process failed");
+
     state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (blockSize) / rate,
                                                        benchmark::Counter::kIsIterationInvariantRate);
+    const double hops = static_cast<double> (samples) / static_cast<double> (hopFor (rate));
+    state.counters["fft_share"] = cpu > 0.0 ? fftPerHop * hops / cpu : 0.0;
+    state.SetLabel (material == Material::noise ? "noise" : "bass");
 }
-BENCHMARK (BM_EngineNoise)->Args ({ 48000, 512 });
+
+static void engineArguments (benchmark::internal::Benchmark* b)
+{
+    b->ArgNames ({ "bass", "channels", "rate", "block" });
+    for (int material : { 0, 1 })
+        for (int channels : { 1, 2 })
+            for (int rate : { 44100, 48000, 96000 })
+                for (int block : { 64, 512, 4096 })
+                    b->Args ({ material, channels, rate, block });
+}
+BENCHMARK (BM_Engine)->Apply (engineArguments)->Unit (benchmark::kMicrosecond);
+
+static void BM_HopTransforms (benchmark::State& state)
+{
+    const int channels = static_cast<int> (state.range (0));
+    const int rate = static_cast<int> (state.range (1));
+    HopTransforms transforms (rate, channels, hopFor (rate));
+    if (! transforms.ok)
+    {
+        state.SkipWithError ("transform set-up failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (transforms.run());
+    // One iteration is one hop of audio: the transforms alone could run this much faster than real time.
+    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (hopFor (rate)) / rate,
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (BM_HopTransforms)
+    ->ArgNames ({ "channels", "rate" })
+    ->ArgsProduct ({ { 1, 2 }, { 44100, 48000, 96000 } })
+    ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

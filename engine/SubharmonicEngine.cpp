@@ -95,6 +95,8 @@ SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (c
                            + dbToGainSingle (c.subGainDb[1]) * c.subDrive[1]
                            + dbToGainSingle (c.subGainDb[2]) * c.subDrive[2];
     const double x = std::max (1.0, static_cast<double> (driveSum)) * 0.6 + static_cast<double> (c.satDrive) * 0.35;
+    // An argument at or below 0 (or NaN) has no make-up gain: the result is not finite
+    // and update refuses the block rather than apply an infinite gain.
     d.satMakeupGainDb = static_cast<float> (-20.0 * std::log10 (x));
 
     if (c.bypass)

@@ -1,10 +1,41 @@
 #include "SubharmonicEngineImpl.h"
 
+#include "ParameterValidation.h"
+
 #include <cmath>
 
-std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t sampleRate) noexcept
+namespace
 {
-    switch (sampleRate)
+constexpr double kPi = 3.14159265358979323846;
+
+/** The comb's depth and amplitude range are fixed; the zones and the weighting follow
+    the per-block setting. */
+SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::DynamicParameters& d) noexcept
+{
+    SpectralShaper::Parameters p;
+    p.combZones = static_cast<std::uint32_t> (d.combZones);
+    p.cutoffHz = d.shaperCutoffHz;
+    p.slope = d.shaperSlope;
+    p.slopeOffset = d.shaperSlopeOffset;
+    return p;
+}
+
+/** A level in dB as a linear gain, computed in single precision as the processor's
+    parameters are and widened: minus infinity gives exactly 0, -100 dB gives 0.00001. */
+double dbToGain (float db) noexcept
+{
+    return static_cast<double> (std::pow (10.0f, db * 0.05f));
+}
+
+double openUnlessMuted (bool muted) noexcept
+{
+    return muted ? 0.0 : 1.0;
+}
+} // namespace
+
+std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t rate) noexcept
+{
+    switch (rate)
     {
         case 44100:
         case 48000: return 1024;
@@ -18,44 +49,184 @@ std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t sampleRate
     }
 }
 
-namespace
+std::uint64_t SubharmonicEngine::Impl::silenceLimitForSampleRate (std::int32_t rate) noexcept
 {
-bool isValidStatic (const SubharmonicEngine::StaticParameters& s)
-{
-    const double nyquist = 0.5 * s.sampleRate;
-    const auto finite = [] (float v) { return std::isfinite (v); };
-    return s.numChannels >= 1 && s.numChannels <= static_cast<std::int32_t> (AudioBufferView::kMaxChannels)
-           && s.peakSearchLimitHz > 0 && s.peakSearchLimitHz < nyquist && s.logSpectrumLimitHz > 0
-           && s.logSpectrumLimitHz < nyquist && finite (s.peakThresholdRatio) && s.peakThresholdRatio >= 0.0f
-           && s.peakThresholdRatio <= 1.0f && finite (s.levelKneeLowHz) && finite (s.levelKneeHighHz)
-           && finite (s.levelKneeLowFactor) && finite (s.levelKneeHighFactor);
+    // 32768 samples at the base rate families, scaled with the hop so the time stays the same.
+    const auto n = hopForSampleRate (rate);
+    return n == 0 ? 0 : 4 * n + 32 * n;
 }
-} // namespace
 
 bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicParameters& d)
 {
+    prepared = false;
     const auto n = hopForSampleRate (s.sampleRate);
-    if (n == 0 || ! isValidStatic (s))
+    if (n == 0 || ! isValidStaticParameters (s))
         return false;
 
+    sampleRate = s.sampleRate;
     hop = n;
     lookAhead = 3 * n;
+    samplePeriod = 1.0 / static_cast<double> (sampleRate);
     numChannels = static_cast<std::uint32_t> (s.numChannels);
+
+    stagingA.assign (numChannels, std::vector<double> (hop, 0.0));
+    stagingB.assign (numChannels, std::vector<double> (hop, 0.0));
+    resetStaging();
+
+    const std::uint64_t length = 4 * hop;
+    std::uint64_t order = 0;
+    while ((std::uint64_t { 1 } << order) < length)
+        ++order;
+    if ((std::uint64_t { 1 } << order) != length || ! transform.init (order, RealFft::Scaling::divideInverse))
+        return false;
+
+    PitchTracker::Settings tracking;
+    tracking.sampleRate = static_cast<std::uint32_t> (sampleRate);
+    tracking.frameSize = length;
+    tracking.hop = hop;
+    tracking.peakSearchLimitHz = s.peakSearchLimitHz;
+    tracking.logSpectrumLimitHz = s.logSpectrumLimitHz;
+    tracking.peakThresholdRatio = s.peakThresholdRatio;
+    if (! pitchTracker.prepare (tracking))
+        return false;
+
+    levelKnee = { s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor };
+    for (auto& h : subLevelHistory)
+        h = {};
+
+    for (auto& oscillator : oscillators)
+        if (! oscillator.prepare (static_cast<std::uint32_t> (sampleRate), static_cast<std::uint32_t> (hop)))
+            return false;
+
+    lookAheadRing = {};
+    ringIndex = 0;
+
+    for (auto& b : subBuffers)
+        b.assign (hop, 0.0);
+    averagedSpectrum.assign (2 * hop + 1, {});
+    frameBuffer.assign (length, 0.0);
+    // The sine window: applied at analysis and again at synthesis, its square sums to 2
+    // over four overlapping frames.
+    analysisWindow.resize (length);
+    for (std::uint64_t j = 0; j < length; ++j)
+        analysisWindow[j] = std::sin (kPi * (static_cast<double> (j) + 0.5) / static_cast<double> (length));
+
+    channels.clear();
+    channels.resize (numChannels);
+    for (auto& channel : channels)
+        if (! channel.prepare (hop, static_cast<double> (sampleRate)))
+            return false;
+
+    // The shaper, saturator and filter bank start from their own neutral set-up values;
+    // the closing update below replaces them.
+    const auto rate = static_cast<std::uint32_t> (sampleRate);
+    if (! shaper.prepare (rate, static_cast<std::uint32_t> (length), SpectralShaper::Parameters {})
+        || ! saturator.prepare (rate, numChannels, static_cast<std::uint32_t> (hop), Saturator::Settings {})
+        || ! filterBank.prepare (rate, numChannels, SaturationFilterBank::Design {}))
+        return false;
+
+    harmonicsView = {};
+    harmonicsView.numChannels = numChannels;
+    harmonicsView.numSamples = hop;
+    for (std::uint32_t c = 0; c < numChannels; ++c)
+        harmonicsView.channels[c] = channels[c].harmonicsBuffer.data();
+
+    for (auto& meters : subMeters)
+        if (! meters.prepare (static_cast<double> (sampleRate)))
+            return false;
+
+    silenceLimit = silenceLimitForSampleRate (sampleRate);
+
     prepared = true;
     if (! update (d))
+    {
+        prepared = false;
         return false;
+    }
     reset();
     return true;
 }
 
-bool SubharmonicEngine::Impl::update (const DynamicParameters&)
+bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 {
-    return prepared;
+    if (! prepared || ! isValidDynamicParameters (d, static_cast<double> (sampleRate)))
+        return false;
+
+    pitchTracker.setBandEdges ({ d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3] });
+    loudnessMatchAmount = d.loudnessMatchAmount;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        bodyBalance[k] = d.subBodyBalance[k];
+        dynamicsCurves[k] = DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k],
+                                                 d.ceilingRatio[k]);
+    }
+
+    Saturator::Settings saturation;
+    saturation.envelopeHz = d.satEnvelopeHz;
+    saturation.envelopeQ = d.satEnvelopeQ;
+    saturation.color = d.satColor;
+    saturation.inputGainDb = d.satInputGainDb;
+    saturation.makeUpGainDb = d.satMakeupGainDb;
+    saturation.positiveBlend = d.satBlendPositive;
+    saturation.negativeBlend = d.satBlendNegative;
+
+    const SaturationFilterBank::Design bank { d.satLowpassHz,      d.satLowpassQ,   d.satHighpassHz,
+                                              d.satHighpassQ,      d.satHighShelfHz, d.satHighShelfQ,
+                                              d.satHighShelfGainDb, d.satLowShelfHz, d.satLowShelfQ,
+                                              d.satLowShelfGainDb };
+
+    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturation)
+        || ! filterBank.design (bank, false))
+        return false;
+
+    outputGain.target = dbToGain (d.outputGainDb);
+    originalGain.target = dbToGain (d.originalGainDb);
+    saturationGain.target = dbToGain (d.satGainDb);
+    saturationDrive.target = d.satDrive;
+    dryMute.target = openUnlessMuted (d.dryMute);
+    saturationMute.target = openUnlessMuted (d.satMute);
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        subGains[k] = dbToGain (d.subGainDb[k]);
+        subDrives[k].target = d.subDrive[k];
+        subMutes[k].target = openUnlessMuted (d.subMute[k]);
+        subAttacks[k] = d.subAttack[k];
+    }
+
+    for (std::size_t k = 0; k < 3; ++k)
+        if (! oscillators[k].setFilters (d.subEnvelopeLowpassHz[k], d.subEnvelopeLowpassQ[k], d.subOutputLowpassHz[k],
+                                         d.subOutputLowpassQ[k]))
+            return false;
+    return true;
 }
 
-void SubharmonicEngine::Impl::reset() {}
-
-bool SubharmonicEngine::Impl::process (AudioBufferView audio)
+void SubharmonicEngine::Impl::reset()
 {
-    return prepared && audio.numChannels == numChannels;
+    resetStaging();
+    pitchTracker.reset();
+    saturator.reset();
+    filterBank.reset();
+    for (auto& h : subLevelHistory)
+        h = {};
+    lookAheadRing = {};
+    ringIndex = 0;
+    for (auto& channel : channels)
+        channel.reset();
+    settleRamps();
+    for (auto& oscillator : oscillators)
+        oscillator.reset();
+    for (auto& meters : subMeters)
+        meters.reset();
+    state = EngineState::waitingForSignal;
+}
+
+void SubharmonicEngine::Impl::settleRamps() noexcept
+{
+    for (auto* ramp : { &outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute })
+        ramp->settle();
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        subDrives[k].settle();
+        subMutes[k].settle();
+    }
 }

@@ -1,3 +1,4 @@
+#include "EngineTestSupport.h"
 #include "SubharmonicEngine.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,98 @@ TEST (SubharmonicEngine, FreshMetersReadMinusInfinity)
     ASSERT_TRUE (engine.prepare (staticsFor (44100, 1)));
     for (float v : engine.getMeterValues()->values)
         EXPECT_TRUE (std::isinf (v) && v < 0.0f);
+}
+
+namespace
+{
+using Dyn = SubharmonicEngine::DynamicParameters;
+
+struct BadUpdateCase
+{
+    const char* name;
+    void (*change) (Dyn&);
+};
+
+float nan()
+{
+    return std::numeric_limits<float>::quiet_NaN();
+}
+} // namespace
+
+class SubharmonicEngineBadUpdate : public ::testing::TestWithParam<BadUpdateCase>
+{
+};
+
+TEST_P (SubharmonicEngineBadUpdate, IsRefusedAndKeepsThePreviousSetting)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    auto d = enginetest::transparent();
+    d.outputGainDb = -6.0206f;
+    ASSERT_TRUE (engine.update (d));
+
+    auto bad = enginetest::transparent();
+    GetParam().change (bad);
+    EXPECT_FALSE (engine.update (bad));
+
+    // Still at half gain: the refused block changed nothing.
+    auto s = enginetest::constant (1, 8 * 1024, 1.0f);
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), { 512 }));
+    EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, SubharmonicEngineBadUpdate,
+    ::testing::Values (BadUpdateCase { "nanOutputGain", [] (Dyn& d) { d.outputGainDb = nan(); } },
+                       BadUpdateCase { "plusInfOriginalGain", [] (Dyn& d) { d.originalGainDb = INFINITY; } },
+                       BadUpdateCase { "nanSubDrive", [] (Dyn& d) { d.subDrive[1] = nan(); } },
+                       BadUpdateCase { "infSatDrive", [] (Dyn& d) { d.satDrive = INFINITY; } },
+                       BadUpdateCase { "nanMakeup", [] (Dyn& d) { d.satMakeupGainDb = nan(); } },
+                       BadUpdateCase { "zeroBandEdge", [] (Dyn& d) { d.bandEdgesHz[0] = 0.0f; } },
+                       BadUpdateCase { "bandEdgeAtNyquist", [] (Dyn& d) { d.bandEdgesHz[3] = 24000.0f; } },
+                       BadUpdateCase { "negativeLowpass", [] (Dyn& d) { d.satLowpassHz = -300.0f; } },
+                       BadUpdateCase { "highpassAboveNyquist", [] (Dyn& d) { d.satHighpassHz = 30000.0f; } },
+                       BadUpdateCase { "nanShelf", [] (Dyn& d) { d.satLowShelfHz = nan(); } },
+                       BadUpdateCase { "zeroQ", [] (Dyn& d) { d.satLowpassQ = 0.0f; } },
+                       BadUpdateCase { "nanSubQ", [] (Dyn& d) { d.subOutputLowpassQ[2] = nan(); } },
+                       BadUpdateCase { "subEnvelopeAtNyquist", [] (Dyn& d) { d.subEnvelopeLowpassHz[0] = 24000.0f; } },
+                       BadUpdateCase { "nanShaperCutoff", [] (Dyn& d) { d.shaperCutoffHz = nan(); } },
+                       BadUpdateCase { "negativeCombZones", [] (Dyn& d) { d.combZones = -1; } },
+                       BadUpdateCase { "infColor", [] (Dyn& d) { d.satColor = -INFINITY; } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (SubharmonicEngine, MakeupGainArgumentAtOrBelowZeroIsRefusedByUpdate)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    for (float satDrive : { -0.6f / 0.35f, -10.0f })
+    {
+        SubharmonicEngine::Controls c;
+        c.satDrive = satDrive;
+        const auto d = SubharmonicEngine::makeDynamicParameters (c);
+        EXPECT_FALSE (std::isfinite (d.satMakeupGainDb)) << satDrive;
+        EXPECT_FALSE (engine.update (d)) << satDrive;
+    }
+}
+
+TEST (SubharmonicEngine, MinusInfinityGainsAreAccepted)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (44100, 2)));
+    SubharmonicEngine::Controls c;
+    c.subGainDb = { enginetest::kOff, enginetest::kOff, enginetest::kOff };
+    c.satGainDb = c.originalGainDb = c.outputGainDb = enginetest::kOff;
+    EXPECT_TRUE (engine.update (SubharmonicEngine::makeDynamicParameters (c)));
+}
+
+TEST (SubharmonicEngine, MeterValuesKeepTheirLastReadingWhileWaiting)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    ASSERT_TRUE (engine.update (enginetest::transparent()));
+    auto s = enginetest::concat (enginetest::constant (1, 8 * 1024, 0.5f), enginetest::constant (1, 100000, 0.0f));
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), { 4096 }));
+    // The last hops before the reset measured silence (RMS), the peak still holds.
+    EXPECT_EQ ((*engine.getMeterValues())[MeterValues::kDryBase], enginetest::kOff);
+    EXPECT_NEAR ((*engine.getMeterValues())[MeterValues::kDryBase + 1], -6.0206f, 1e-3f);
 }

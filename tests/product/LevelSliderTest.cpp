@@ -1,6 +1,6 @@
 #include <VUParamSlider.h>
 #include <ValueBoxLabel.h>
-#include <ValueBoxLookAndFeel.h>
+#include <LookAndFeel_Global.h>
 #include <VarnothProcessor.h>
 #include <WidgetTesting.h>
 
@@ -51,7 +51,7 @@ protected:
 
     VarnothProcessor processor;
     juce::RangedAudioParameter& gain = *processor.findParameter (subAGain);
-    ValueBoxLookAndFeel lookAndFeel;
+    zr::tz::LookAndFeel_Global lookAndFeel;
     VUParamSlider slider { gain };
     ParameterRecorder recorder { gain };
     MouseEvents mouse { slider };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AudioBufferView.h"
+
+#include <cstddef>
+#include <vector>
+
+/** A gain that moves linearly from current to target across one hop:
+    sample i of an n-sample hop is scaled by current + i x ((target - current) / n), so the
+    target is reached exactly at the first sample of the next hop, when the owner sets
+    current := target. With current == target every sample is scaled by exactly that
+    value (a unity ramp leaves the samples bit for bit). */
+struct GainRamp
+{
+    double current = 0.0;
+    double target = 0.0;
+
+    /** buffer[i] *= current + i x ((target - current) / n) for i = 0 .. n-1. */
+    static void apply (double* buffer, std::size_t n, double current, double target) noexcept;
+    static void apply (std::vector<double>& buffer, double current, double target) noexcept
+    {
+        apply (buffer.data(), buffer.size(), current, target);
+    }
+
+    /** The same ramp over every channel of a view, n = numSamples. */
+    static void applyToView (const DoubleBufferView& view, double current, double target) noexcept;
+
+    void apply (std::vector<double>& buffer) const noexcept { apply (buffer, current, target); }
+    void applyToView (const DoubleBufferView& view) const noexcept { applyToView (view, current, target); }
+
+    /** Gain at sample i of an n-sample hop. */
+    double at (std::size_t i, std::size_t n) const noexcept
+    {
+        return current + static_cast<double> (i) * ((target - current) / static_cast<double> (n));
+    }
+
+    /** Ends the hop: the ramp has arrived. */
+    void settle() noexcept { current = target; }
+};

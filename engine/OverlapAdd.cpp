@@ -1,0 +1,60 @@
+#include "OverlapAdd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+}
+
+bool OverlapAdd::prepare (std::uint32_t hopSamples)
+{
+    if (hopSamples == 0)
+        return false;
+
+    hop = hopSamples;
+    const std::size_t frameLength = static_cast<std::size_t> (kOverlap) * hop;
+    scaledWindow.resize (frameLength);
+    for (std::size_t n = 0; n < frameLength; ++n)
+        scaledWindow[n] = std::sin (kPi * (static_cast<double> (n) + 0.5) / static_cast<double> (frameLength)) * kScale;
+    for (auto& accumulator : accumulators)
+        accumulator.assign (hop, 0.0);
+    head = 0;
+    return true;
+}
+
+void OverlapAdd::reset() noexcept
+{
+    for (auto& accumulator : accumulators)
+        std::fill (accumulator.begin(), accumulator.end(), 0.0);
+    head = 0;
+}
+
+bool OverlapAdd::add (double* output, std::size_t outputSamples, const double* frame, std::size_t frameSamples) noexcept
+{
+    if (hop == 0 || output == nullptr || frame == nullptr || outputSamples != hop ||
+        frameSamples != static_cast<std::size_t> (kOverlap) * hop)
+        return false;
+
+    constexpr std::uint32_t tails = kOverlap - 1;
+    const double* completed = accumulators[head].data();
+    for (std::uint32_t j = 0; j < hop; ++j)
+        output[j] = completed[j] + scaledWindow[j] * frame[j];
+
+    // The accumulator just read out becomes the newest tail; every other one moves a hop closer.
+    for (std::uint32_t segment = 1; segment < tails; ++segment)
+    {
+        double* tail = accumulators[(head + segment) % tails].data();
+        const std::size_t offset = static_cast<std::size_t> (segment) * hop;
+        for (std::uint32_t j = 0; j < hop; ++j)
+            tail[j] += scaledWindow[offset + j] * frame[offset + j];
+    }
+    double* newest = accumulators[head].data();
+    const std::size_t newestOffset = static_cast<std::size_t> (tails) * hop;
+    for (std::uint32_t j = 0; j < hop; ++j)
+        newest[j] = scaledWindow[newestOffset + j] * frame[newestOffset + j];
+
+    head = (head + 1) % tails;
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "ParameterValidation.h"
+
+#include <cmath>
+
+namespace
+{
+bool allFinite (std::initializer_list<float> values) noexcept
+{
+    for (float v : values)
+        if (! std::isfinite (v))
+            return false;
+    return true;
+}
+
+/** Off (minus infinity) or an ordinary level. */
+bool isLevelDb (float db) noexcept
+{
+    return std::isfinite (db) || (std::isinf (db) && db < 0.0f);
+}
+
+template <std::size_t n>
+bool allFinite (const std::array<float, n>& values) noexcept
+{
+    for (float v : values)
+        if (! std::isfinite (v))
+            return false;
+    return true;
+}
+
+bool isFrequency (float hz, double nyquist) noexcept
+{
+    return hz > 0.0f && static_cast<double> (hz) < nyquist;
+}
+
+bool isQ (float q) noexcept
+{
+    return std::isfinite (q) && q > 0.0f;
+}
+} // namespace
+
+bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept
+{
+    const double nyquist = 0.5 * s.sampleRate;
+    return s.numChannels >= 1 && s.numChannels <= static_cast<std::int32_t> (AudioBufferView::kMaxChannels)
+           && s.peakSearchLimitHz > 0 && s.peakSearchLimitHz < nyquist && s.logSpectrumLimitHz > 0
+           && s.logSpectrumLimitHz < nyquist && std::isfinite (s.peakThresholdRatio) && s.peakThresholdRatio >= 0.0f
+           && s.peakThresholdRatio <= 1.0f
+           && allFinite ({ s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor });
+}
+
+bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept
+{
+    const double nyquist = 0.5 * sampleRate;
+
+    for (float hz : d.bandEdgesHz)
+        if (! isFrequency (hz, nyquist))
+            return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist)
+            || ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isLevelDb (d.subGainDb[k]))
+            return false;
+    for (float hz : { d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz,
+                      d.satLowShelfHz })
+        if (! isFrequency (hz, nyquist))
+            return false;
+    for (float q : { d.satEnvelopeQ, d.satLowpassQ, d.satHighpassQ, d.satHighShelfQ, d.satLowShelfQ })
+        if (! isQ (q))
+            return false;
+    for (float db : { d.outputGainDb, d.originalGainDb, d.satGainDb })
+        if (! isLevelDb (db))
+            return false;
+
+    // The make-up gain is finite only when its argument was above 0.
+    return d.combZones >= 0 && allFinite (d.subBodyBalance) && allFinite (d.subCompression)
+           && allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio)
+           && allFinite (d.subDrive) && allFinite (d.subAttack)
+           && allFinite ({ d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satInputGainDb, d.satColor,
+                           d.satBlendPositive, d.satBlendNegative, d.satMakeupGainDb, d.satHighShelfGainDb,
+                           d.satLowShelfGainDb, d.satDrive });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "SubharmonicEngine.h"
+
+/** A static block the engine can be built from: 1 to 16 channels, finite fields, search
+    and log-spectrum limits inside (0, half the rate) and a threshold ratio in 0..1. The
+    rate itself is checked against the table of supported rates separately. */
+bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept;
+
+/** A per-block setting the engine can apply at sampleRate: every field finite (levels in
+    dB may also be minus infinity, meaning off), every frequency inside (0, half the rate),
+    every Q above 0 and a non-negative number of comb zones. A refused block is not applied
+    at all, so a host sending garbage keeps the previous sound. */
+bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept;

@@ -1,0 +1,152 @@
+#include "PitchTracker.h"
+
+#include "Framing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr std::array<double, 4> kDefaultBandEdgesHz{10.0, 36.0, 72.0, 144.0};
+
+/** Weight of band A at partial frequency f: rises over rampHz from twice its lowest edge. */
+double bandAWeight (double f, double lowHz, double highHz, double ramp) noexcept
+{
+    if (f <= 2.0 * lowHz)
+        return 0.0;
+    if (f <= 2.0 * lowHz + ramp)
+        return (f - 2.0 * lowHz) / ramp;
+    if (f <= 2.0 * highHz - ramp)
+        return 1.0;
+    if (f <= 2.0 * highHz + ramp)
+        return 1.0 - (f - (2.0 * highHz - ramp)) / (2.0 * ramp);
+    return 0.0;
+}
+
+/** Weight of bands B and C: rises over 2 rampHz centred on twice the lower edge. */
+double upperBandWeight (double f, double lowHz, double highHz, double ramp) noexcept
+{
+    if (f <= 2.0 * lowHz - ramp)
+        return 0.0;
+    if (f <= 2.0 * lowHz + ramp)
+        return (f - (2.0 * lowHz - ramp)) / (2.0 * ramp);
+    if (f <= 2.0 * highHz - ramp)
+        return 1.0;
+    if (f <= 2.0 * highHz + ramp)
+        return 1.0 - (f - (2.0 * highHz - ramp)) / (2.0 * ramp);
+    return 0.0;
+}
+} // namespace
+
+bool PitchTracker::prepare (const Settings& s)
+{
+    if (!isValidFraming (s.sampleRate, s.frameSize, s.hop))
+        return false;
+    if (!(s.peakThresholdRatio >= 0.0 && s.peakThresholdRatio <= 1.0))
+        return false;
+    if (!peakPicker.prepare (s.sampleRate, s.frameSize, s.hop, s.peakSearchLimitHz))
+        return false;
+    if (!logSpectrumFft.init (s.sampleRate, s.frameSize, s.logSpectrumLimitHz))
+        return false;
+
+    frameSize = s.frameSize;
+    candidates.clear();
+    candidates.reserve (peakPicker.getSearchBins());
+    thresholdRatio = s.peakThresholdRatio;
+    bandEdges = kDefaultBandEdgesHz;
+    return true;
+}
+
+void PitchTracker::reset() noexcept
+{
+    candidates.clear();
+    peakPicker.reset();
+}
+
+bool PitchTracker::analyse (std::array<BandPartial, kNumBands>& out, const std::vector<std::complex<double>>& spectrum,
+                            double frameRms) noexcept
+{
+    if (frameSize == 0)
+        return false;
+
+    candidates.clear();
+    const auto threshold = static_cast<float> (frameRms * thresholdRatio);
+    if (!peakPicker.analyse (spectrum, {threshold, &candidates}))
+        return false;
+    if (!transformLogSpectrum (spectrum))
+        return false;
+
+    for (std::uint32_t band = 0; band < kNumBands; ++band)
+    {
+        out[band] = {};
+        for (const auto& candidate : candidates)
+        {
+            BandPartial scored;
+            if (!scoreCandidate (scored, candidate, band))
+                return false;
+            // Strictly greater: only positive scores win, and a tie keeps the earlier one.
+            if (scored.score > out[band].score)
+                out[band] = scored;
+        }
+    }
+    return true;
+}
+
+bool PitchTracker::transformLogSpectrum (const std::vector<std::complex<double>>& spectrum) noexcept
+{
+    auto& logSpectrum = logSpectrumFft.getLogSpectrum();
+    const std::size_t length = logSpectrum.size();
+    const std::size_t logBins = logSpectrumFft.getLogBins();
+    if (length != frameSize || logBins >= length / 2 || spectrum.size() <= logBins)
+        return false;
+
+    std::fill (logSpectrum.begin(), logSpectrum.end(), 0.0);
+    // An exactly zero bin would give minus infinity and make the whole cepstrum, and with
+    // it every score of the hop, non-finite.
+    constexpr double smallestMagnitude = std::numeric_limits<double>::min();
+    for (std::size_t k = 0; k < logBins; ++k)
+        logSpectrum[k] = std::log (std::max (std::abs (spectrum[k]), smallestMagnitude));
+    for (std::size_t k = 1; k < logBins; ++k)
+        logSpectrum[length - k] = logSpectrum[k];
+    return logSpectrumFft.forward();
+}
+
+bool PitchTracker::scoreCandidate (BandPartial& result, const SpectralPeak& candidate,
+                                   std::uint32_t band) const noexcept
+{
+    if (band >= kNumBands)
+        return false;
+
+    const double f = candidate.frequency;
+    const auto& q = logSpectrumFft.getTransform();
+    const std::size_t halfLength = std::min<std::size_t> (frameSize / 2, q.size());
+    const double binHz = logSpectrumFft.getBinHz();
+    // Quefrency of the candidate's period; anything at or beyond half the frame (or a
+    // frequency so low that the period is not positive) takes the whole half.
+    const double period = std::round (logSpectrumFft.getSampleRate() / (f - 0.5 * binHz));
+    const std::size_t upper =
+        (period >= 0.0 && period < static_cast<double> (halfLength)) ? static_cast<std::size_t> (period) : halfLength;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < upper; ++i)
+        sum += std::abs (q[i]);
+
+    const double low = bandEdges[band];
+    const double high = bandEdges[band + 1];
+    const double weight = band == 0 ? bandAWeight (f, low, high, rampHz) : upperBandWeight (f, low, high, rampHz);
+
+    double end = 1.0;
+    const double rampStart = 2.0 * low + rampHz;
+    const double rampEnd = 2.0 * high + rampHz;
+    if (f > rampEnd)
+        end = endFactor[band];
+    else if (f > rampStart)
+        end = 1.0 + (endFactor[band] - 1.0) * (f - rampStart) / (rampEnd - rampStart);
+
+    result.frequency = f;
+    result.phase = candidate.phase;
+    result.amplitude = candidate.amplitude;
+    result.weightedAmplitude = weight * candidate.amplitude;
+    result.score = end * sum * candidate.amplitude * weight;
+    return true;
+}

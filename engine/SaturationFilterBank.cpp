@@ -1,0 +1,136 @@
+#include "SaturationFilterBank.h"
+
+#include "BiquadDesigns.h"
+
+#include <cmath>
+
+namespace
+{
+bool sameCoefficients (const BiquadCoefficients& x, const BiquadCoefficients& y) noexcept
+{
+    return x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2;
+}
+
+/** A NaN or infinity that reached a section would stay in its state for ever; clearing it
+    lets the bank recover once the input is finite again. */
+void clearIfNotFinite (BiquadState& state) noexcept
+{
+    if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
+        state.reset();
+}
+} // namespace
+
+bool SaturationFilterBank::Design::operator== (const Design& o) const noexcept
+{
+    return lowPassHz == o.lowPassHz && lowPassQ == o.lowPassQ && highPassHz == o.highPassHz &&
+           highPassQ == o.highPassQ && highShelfHz == o.highShelfHz && highShelfQ == o.highShelfQ &&
+           highShelfGainDb == o.highShelfGainDb && lowShelfHz == o.lowShelfHz && lowShelfQ == o.lowShelfQ &&
+           lowShelfGainDb == o.lowShelfGainDb;
+}
+
+bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannels, const Design& initialDesign)
+{
+    if (rate == 0 || numChannels == 0)
+        return false;
+
+    sampleRate = rate;
+    channels = numChannels;
+    states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState{});
+    if (!design (initialDesign, true))
+        return false;
+    reset();
+    return true;
+}
+
+bool SaturationFilterBank::design (const Design& d, bool force)
+{
+    if (!force && d == params)
+        return true;
+    // The low-pass design itself leaves its frequency unchecked; a NaN there would
+    // silence the bank for good.
+    if (!std::isfinite (d.lowPassHz))
+        return false;
+
+    if (!designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
+        !designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ) ||
+        !designHighShelf (highShelf, sampleRate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb) ||
+        !designLowShelf (lowShelf, sampleRate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb))
+        return false;
+
+    if (force)
+        lowPassCurrent = lowPassTarget;
+    params = d;
+    return true;
+}
+
+void SaturationFilterBank::reset() noexcept
+{
+    for (auto& state : states)
+        state.reset();
+    lowPassCurrent = lowPassTarget;
+}
+
+bool SaturationFilterBank::process (DoubleBufferView view) noexcept
+{
+    if (view.numChannels != channels || states.size() != static_cast<std::size_t> (channels) * kStages)
+        return false;
+
+    const std::size_t n = static_cast<std::size_t> (view.numSamples);
+    const bool gliding = !sameCoefficients (lowPassCurrent, lowPassTarget);
+    for (std::uint32_t c = 0; c < channels; ++c)
+    {
+        BiquadState* channelStates = &states[static_cast<std::size_t> (c) * kStages];
+        if (gliding)
+            processChannel<true> (view.channels[c], n, channelStates);
+        else
+            processChannel<false> (view.channels[c], n, channelStates);
+        for (std::size_t s = 0; s < kStages; ++s)
+            clearIfNotFinite (channelStates[s]);
+    }
+    if (n > 0)
+        lowPassCurrent = lowPassTarget;
+    return true;
+}
+
+template <bool gliding>
+void SaturationFilterBank::processChannel (double* samples, std::size_t numSamples,
+                                           BiquadState* channelStates) const noexcept
+{
+    if (numSamples == 0)
+        return;
+
+    // All four sections run per sample rather than section by section: their recursions
+    // are independent from one sample to the next, so the processor overlaps them.
+    const double perSample = 1.0 / static_cast<double> (numSamples);
+    const BiquadCoefficients step{
+        (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
+        (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
+        (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
+    BiquadCoefficients lowPass = lowPassCurrent;
+    const BiquadCoefficients high = highPass;
+    const BiquadCoefficients highShelving = highShelf;
+    const BiquadCoefficients lowShelving = lowShelf;
+    BiquadState s0 = channelStates[0];
+    BiquadState s1 = channelStates[1];
+    BiquadState s2 = channelStates[2];
+    BiquadState s3 = channelStates[3];
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        double y = processBiquadSample (lowPass, s0, samples[i]);
+        y = processBiquadSample (high, s1, y);
+        y = processBiquadSample (highShelving, s2, y);
+        samples[i] = processBiquadSample (lowShelving, s3, y);
+        if constexpr (gliding)
+        {
+            lowPass.b0 += step.b0;
+            lowPass.b1 += step.b1;
+            lowPass.b2 += step.b2;
+            lowPass.a1 += step.a1;
+            lowPass.a2 += step.a2;
+        }
+    }
+    channelStates[0] = s0;
+    channelStates[1] = s1;
+    channelStates[2] = s2;
+    channelStates[3] = s3;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AudioBufferView.h"
+#include "Biquad.h"
+#include "GainRamp.h"
+
+#include <cstdint>
+#include <vector>
+
+/** The soft saturation of the harmonics path, per channel and sample:
+
+        x   = input x inputGain                       (linear ramp over the block)
+        e   = lowPass (|x|) x color                   (the smoothed rectified signal)
+        a   = x - e
+        y   = b a / (|a| + 1) + (1 - b) tanh (a),     b = positiveBlend when a >= 0, else negativeBlend
+        out = y x makeUpGain                          (linear ramp over the block)
+
+    Both branches of the curve pass through 0 and are bounded by 1 in magnitude, so the
+    output never exceeds the make-up gain. The envelope low-pass (designLowPass) has unit
+    gain at DC: with a steady input the curve's operating point moves down by color x |x|,
+    which bends positive half-waves less than negative ones. A gain change ramps linearly
+    over the next processed block and holds from the block after it. No latency. */
+class Saturator
+{
+public:
+    /** The per-block settings, in engine units. */
+    struct Settings
+    {
+        double envelopeHz = 100.0; ///< corner of the envelope low-pass
+        double envelopeQ = 0.5;
+        double color = 0.0; ///< 0..1: how far the envelope shifts the operating point
+        double inputGainDb = 0.0;
+        double makeUpGainDb = 0.0;
+        double positiveBlend = 0.1; ///< share of the rational branch where a >= 0
+        double negativeBlend = 0.7; ///< share of the rational branch where a < 0
+    };
+
+    /** Sizes the envelope states for numChannels channels of hopSamples samples at
+        sampleRate, applies the settings and resets. False for a zero rate, channel count
+        or hop, or a refused envelope design. Allocates. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t numChannels, std::uint32_t hopSamples,
+                                const Settings& settings);
+
+    /** Redesigns the envelope low-pass when its frequency or Q changed, then takes the
+        color, blends and gain targets (dB as a single-precision power of 10, so minus
+        infinity gives exactly 0). False, changing nothing, before prepare or when the
+        envelope design is refused (Q not above 0) or a value is not finite (a gain of
+        minus infinity excepted). */
+    [[nodiscard]] bool update (const Settings& settings);
+
+    /** Gain ramps jump to their targets; envelope states are cleared. Keeps the designs. */
+    void reset() noexcept;
+
+    /** Saturates the view in place and completes the gain ramps. False, changing nothing,
+        unless the view has the prepared channel count and hop size. */
+    [[nodiscard]] bool process (DoubleBufferView view) noexcept;
+
+private:
+    std::uint32_t sampleRate = 0;
+    std::uint32_t channels = 0;
+    std::uint32_t hop = 0;
+    GainRamp inputGain;
+    GainRamp makeUpGain;
+    double envelopeHz = 0.0;
+    double envelopeQ = 0.0;
+    BiquadCoefficients envelopeFilter;
+    std::vector<BiquadState> envelopeStates;
+    double positiveBlend = 0.0;
+    double negativeBlend = 0.0;
+    double color = 0.0;
+};

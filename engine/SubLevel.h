@@ -1,0 +1,47 @@
+#pragma once
+
+/** The level rule that turns a band's partial into its sub's amplitude, one hop at a time.
+
+    intensity I = ((g - 1) x loudnessMatch + 1) x L(f) x min (frameRms, w), where g is the
+    equal-loudness gain of the sub, w the partial's weighted amplitude and L(f) the level
+    knee: lowFactor up to lowHz, highFactor above highHz, linear in between.
+
+    dynamics B = c x ceiling x I / (I + ceiling - T) + (1 - c) x I (0 for I = 0): with
+    compression weight c = 1 the curve maps the threshold T to itself, rises with slope
+    ratio / (ratio - 1) at 0 and approaches the ceiling (ratio x T) for large levels.
+
+    body: with balance M, a positive M lets the level fall towards B from the last level
+    (A = (Ap - B) M + B); a negative M lets a falling raw level drop faster, but not below
+    a tenth of it (A = max ((Bp - B) 2M + B, B / 10)). */
+struct LevelKnee
+{
+    double lowHz = 0.0;
+    double highHz = 0.0;
+    double lowFactor = 0.0;
+    double highFactor = 0.0;
+
+    double factorAt (double frequencyHz) const noexcept;
+};
+
+struct DynamicsCurve
+{
+    double compression = 0.0;
+    double ceiling = 0.0;
+    double ceilingMinusThreshold = 0.0;
+
+    /** The curve for a compression weight, the threshold's root range and the ceiling ratio. */
+    static DynamicsCurve make (double compression, double thresholdRootMin, double thresholdRootMax,
+                               double ceilingRatio) noexcept;
+
+    double apply (double intensity) const noexcept;
+};
+
+/** One sub's memory of the previous hop: raw level Bp and level Ap. */
+struct SubLevelHistory
+{
+    double previousRaw = 0.0;
+    double previous = 0.0;
+
+    /** Applies the body rule to the raw level B and remembers both; returns the level. */
+    double applyBody (double rawLevel, double bodyBalance) noexcept;
+};

@@ -1,0 +1,233 @@
+#include "SubOscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+/** The phase targets are known modulo pi: a partial's phase halved. */
+constexpr double kPhaseAmbiguity = kPi;
+/** Hops in the decaying state before the last, fading hop. */
+constexpr std::uint32_t kDecayHops = 6;
+/** Beyond this the stored phase is brought back by whole turns: sin () and the phase
+    error only see the phase modulo 2 pi and pi, and keeping it small keeps its rounding
+    error at the size of a short run's however long the sub runs. */
+constexpr double kPhaseWrapLimit = kTwoPi * 65536.0;
+} // namespace
+
+SubOscillator::PhaseLaw SubOscillator::PhaseLaw::quintic (double startPhase, double endPhase, double startAdvance,
+                                                          double endAdvance) noexcept
+{
+    PhaseLaw law;
+    law.kind = Kind::quintic;
+    law.startPhase = startPhase;
+    law.endPhase = endPhase;
+    law.startAdvance = startAdvance;
+    law.endAdvance = endAdvance;
+    return law;
+}
+
+double SubOscillator::PhaseLaw::at (double u) const noexcept
+{
+    switch (kind)
+    {
+    case Kind::zero:
+        return 0.0;
+    case Kind::linear:
+        return startPhase + u * startAdvance;
+    case Kind::quintic:
+        break;
+    }
+    // Hermite quintic in u: value, slope and zero curvature matched at both ends.
+    const double v = 1.0 - u;
+    const double d = endPhase;
+    const double p0 = startPhase;
+    return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
+           v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
+}
+
+bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples) noexcept
+{
+    if (newSampleRate == 0 || hopSamples < 2)
+        return false;
+
+    BiquadCoefficients envelope;
+    BiquadCoefficients output;
+    constexpr double kStartEnvelopeHz = 12.0, kStartEnvelopeQ = 0.7, kStartOutputHz = 300.0, kStartOutputQ = 2.0;
+    if (!designLowPass (envelope, newSampleRate, kStartEnvelopeHz, kStartEnvelopeQ, 0.0) ||
+        !designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
+        return false;
+
+    sampleRate = newSampleRate;
+    hop = hopSamples;
+    invHop = 1.0 / hop;
+    invHopMinusOne = 1.0 / (hop - 1);
+    k = kTwoPi * hop / sampleRate;
+    envelopeFilter = envelope;
+    outputFilter = output;
+    envelopeFilterHz = kStartEnvelopeHz;
+    envelopeFilterQ = kStartEnvelopeQ;
+    outputFilterHz = kStartOutputHz;
+    outputFilterQ = kStartOutputQ;
+    stateHops = 0;
+    reset();
+    return true;
+}
+
+void SubOscillator::reset() noexcept
+{
+    state = State::silent;
+    frequency = 0.0;
+    phase = 0.0;
+    amplitude = 0.0;
+    envelopeFilterState.reset();
+    outputFilterState.reset();
+}
+
+bool SubOscillator::setFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept
+{
+    if (envelopeHz == envelopeFilterHz && envelopeQ == envelopeFilterQ && outputHz == outputFilterHz &&
+        outputQ == outputFilterQ)
+        return true;
+    return designFilters (envelopeHz, envelopeQ, outputHz, outputQ);
+}
+
+bool SubOscillator::designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept
+{
+    BiquadCoefficients envelope;
+    BiquadCoefficients output;
+    if (!designLowPass (envelope, sampleRate, envelopeHz, envelopeQ, 0.0) ||
+        !designLowPass (output, sampleRate, outputHz, outputQ, 0.0))
+        return false;
+    envelopeFilter = envelope;
+    outputFilter = output;
+    envelopeFilterHz = envelopeHz;
+    envelopeFilterQ = envelopeQ;
+    outputFilterHz = outputHz;
+    outputFilterQ = outputQ;
+    return true;
+}
+
+double SubOscillator::phaseError (double predictedEndPhase, double targetPhase, double endHz,
+                                  bool limited) const noexcept
+{
+    // Distance from the prediction to the nearest phase of the target modulo pi, folded
+    // into [-pi/2, pi/2]. The multiple of pi is rounded in double, so no integer overflows
+    // however far apart the two phases are.
+    const double m = std::round ((targetPhase - predictedEndPhase) / kPhaseAmbiguity);
+    double e = std::fmod (predictedEndPhase - targetPhase + m * kPhaseAmbiguity, kPhaseAmbiguity);
+    if (e > 0.5 * kPhaseAmbiguity)
+        e -= kPhaseAmbiguity;
+    else if (e < -0.5 * kPhaseAmbiguity)
+        e += kPhaseAmbiguity;
+
+    if (limited)
+    {
+        const double lowest = (lowerRatio - 1.0) * k * std::max (frequency, endHz);
+        const double highest = (upperRatio - 1.0) * k * std::min (frequency, endHz);
+        if (e < lowest)
+            e = lowest;
+        else if (e > highest)
+            e = highest;
+    }
+    return e;
+}
+
+SubOscillator::PhaseLaw SubOscillator::makePhaseFunction (State newState, double endHz, double targetPhase,
+                                                          bool limited) const noexcept
+{
+    PhaseLaw law;
+    if (newState == State::silent)
+        return law;
+
+    if (newState == State::decaying && stateHops < kDecayHops)
+    {
+        law.kind = PhaseLaw::Kind::linear;
+        law.startPhase = phase;
+        law.startAdvance = k * frequency;
+        law.endPhase = phase + law.startAdvance;
+        law.endAdvance = law.startAdvance;
+        return law;
+    }
+
+    const double predicted = phase + k * 0.5 * (frequency + endHz);
+    const double endPhase = predicted - phaseError (predicted, targetPhase, endHz, limited);
+    return PhaseLaw::quintic (phase, endPhase, k * frequency, k * endHz);
+}
+
+bool SubOscillator::render (std::vector<double>& output, double frequencyHz, double targetPhase,
+                            double targetAmplitude) noexcept
+{
+    if (hop == 0 || output.size() < hop)
+        return false;
+
+    // A NaN amplitude counts as present, like any other non-zero value.
+    const bool present = frequencyHz != 0.0 && targetAmplitude != 0.0;
+    const State previousState = state;
+    State newState = state;
+    switch (state)
+    {
+    case State::silent:
+        newState = present ? State::running : State::silent;
+        stateHops = present ? 0 : stateHops + 1;
+        break;
+    case State::decaying:
+        if (present)
+        {
+            newState = State::running;
+            stateHops = 0;
+        }
+        else if (stateHops >= kDecayHops)
+        {
+            newState = State::silent;
+            stateHops = 0;
+        }
+        else
+            ++stateHops;
+        break;
+    case State::running:
+        newState = present ? State::running : State::decaying;
+        stateHops = present ? stateHops + 1 : 0;
+        break;
+    }
+
+    double endHz = 0.0;
+    double endAmplitude = 0.0;
+    double phaseTarget = 0.0;
+    if (newState == State::running)
+    {
+        endHz = frequencyHz;
+        endAmplitude = targetAmplitude;
+        phaseTarget = targetPhase;
+    }
+    else if (newState == State::decaying)
+    {
+        endHz = frequency;
+        endAmplitude = stateHops < kDecayHops ? amplitude / std::ldexp (1.0, static_cast<int> (stateHops) + 1) : 0.0;
+    }
+
+    const bool limited = previousState == State::running && newState == State::running;
+    const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
+
+    for (std::uint32_t n = 0; n < hop; ++n)
+        output[n] = std::sin (law.at (n * invHop));
+
+    const double startAmplitude = amplitude;
+    for (std::uint32_t n = 0; n < hop; ++n)
+    {
+        const double crossFade = 0.5 * (1.0 - std::cos (kPi * n * invHopMinusOne));
+        const double envelope = startAmplitude + (endAmplitude - startAmplitude) * crossFade;
+        const double smoothed = processBiquadSample (envelopeFilter, envelopeFilterState, envelope);
+        output[n] = processBiquadSample (outputFilter, outputFilterState, output[n] * smoothed);
+    }
+
+    phase = law.at (1.0);
+    if (std::abs (phase) > kPhaseWrapLimit)
+        phase -= kTwoPi * std::round (phase / kTwoPi);
+    frequency = endHz;
+    amplitude = endAmplitude;
+    state = newState;
+    return true;
+}

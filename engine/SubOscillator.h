@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Biquad.h"
+
+#include <cstdint>
+#include <vector>
+
+/** One sub-octave sine that follows a partial hop by hop.
+
+    Each render writes one hop of N samples towards a new frequency f (Hz), phase target p
+    (radians, unwrapped) and amplitude a. A three-state machine (silent, decaying, running)
+    decides what happens: a present partial (f and a non-zero) runs the sine; a vanished
+    one decays over seven hops (six hops that halve, quarter, ... the amplitude target while
+    the phase runs on linearly, then one hop that fades to 0 and steers the phase to a
+    multiple of pi), then falls silent.
+
+    While running, the phase follows a quintic curve from the previous hop's end phase and
+    frequency to an end phase D with frequency f and zero frequency slope at both ends. The
+    target is only known modulo pi, so D is the phase of the target modulo pi nearest to
+    the phase that the mean frequency would reach; from the second running hop on, the
+    correction is limited so the mean frequency over the hop stays within -40 % .. +20 % of
+    the end frequencies. The amplitude crosses from the previous target to the new one
+    along a raised cosine, smoothed by the envelope low-pass; the tone then passes the
+    output low-pass. No latency of its own. */
+class SubOscillator
+{
+public:
+    enum class State : std::uint32_t
+    {
+        silent = 0,
+        decaying = 1,
+        running = 2
+    };
+
+    /** The phase over one hop as a function of u = n / N in [0, 1]. */
+    struct PhaseLaw
+    {
+        enum class Kind
+        {
+            zero,
+            linear,
+            quintic
+        };
+
+        Kind kind = Kind::zero;
+        double startPhase = 0.0;   ///< radians at u = 0
+        double endPhase = 0.0;     ///< radians at u = 1
+        double startAdvance = 0.0; ///< k f0: radians per hop at the start frequency
+        double endAdvance = 0.0;   ///< k f1: radians per hop at the end frequency
+
+        static PhaseLaw quintic (double startPhase, double endPhase, double startAdvance, double endAdvance) noexcept;
+        double at (double u) const noexcept;
+    };
+
+    /** Fixed settings: allocates nothing, designs both low-passes at their start values
+        (envelope 12 Hz, Q 0.7; output 300 Hz, Q 2) and leaves the oscillator silent. False
+        for a zero rate, a hop below 2 samples or a refused design. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples) noexcept;
+
+    /** Silent, with zero frequency, phase, amplitude and filter states; designs are kept. */
+    void reset() noexcept;
+
+    /** Redesigns both low-passes when any of the four values differs from the last design.
+        Filter states are kept. False, with the old design recorded, when a design is refused. */
+    [[nodiscard]] bool setFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;
+
+    /** Writes one hop into the first N samples of output. False, writing nothing, when
+        unprepared or when output holds fewer than N samples. */
+    [[nodiscard]] bool render (std::vector<double>& output, double frequencyHz, double phase,
+                               double amplitude) noexcept;
+
+    State getState() const noexcept { return state; }
+    std::uint32_t getStateHops() const noexcept { return stateHops; }
+    double getFrequencyHz() const noexcept { return frequency; }
+    double getPhase() const noexcept { return phase; }
+    double getAmplitude() const noexcept { return amplitude; }
+    /** Radians per hop per Hz: 2 pi N / sampleRate. */
+    double getAdvancePerHz() const noexcept { return k; }
+
+private:
+    double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
+    PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
+    [[nodiscard]] bool designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;
+
+    std::uint32_t stateHops = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint32_t hop = 0;
+    double invHop = 0.0;
+    double invHopMinusOne = 0.0;
+    double k = 0.0;
+    State state = State::silent;
+    double frequency = 0.0;
+    double phase = 0.0;
+    double amplitude = 0.0;
+    double upperRatio = 1.4;
+    double lowerRatio = 0.8;
+    double envelopeFilterHz = 12.0;
+    double envelopeFilterQ = 0.7;
+    double outputFilterHz = 300.0;
+    double outputFilterQ = 2.0;
+    BiquadState envelopeFilterState;
+    BiquadState outputFilterState;
+    BiquadCoefficients envelopeFilter;
+    BiquadCoefficients outputFilter;
+};

@@ -1,0 +1,204 @@
+#include "SubharmonicEngineImpl.h"
+
+#include "EqualLoudness.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
+/** dst[i] += src[i]; false, adding nothing, when the lengths differ. */
+bool addBuffer (std::vector<double>& dst, const std::vector<double>& src) noexcept
+{
+    if (dst.size() != src.size())
+        return false;
+    for (std::size_t i = 0; i < dst.size(); ++i)
+        dst[i] += src[i];
+    return true;
+}
+} // namespace
+
+bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
+{
+    if (channels.empty() || staged.size() != channels.size())
+        return false;
+
+    double frameRms = 0.0;
+    if (! analyseChannels (staged, frameRms) || ! pitchTracker.analyse (partials, averagedSpectrum, frameRms))
+        return false;
+
+    // The subs of this hop come from the analysis made three hops earlier; the newest
+    // settings wait in the ring and let the attack look ahead.
+    LookAheadEntry settings = deriveSubSettings (frameRms);
+    std::swap (settings, lookAheadRing[ringIndex]);
+    ringIndex = (ringIndex + 1) % static_cast<std::uint32_t> (lookAheadRing.size());
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        auto& level = settings[k].level;
+        if (level > 0.0)
+        {
+            double newest = level;
+            for (const auto& entry : lookAheadRing)
+                newest = std::max (newest, entry[k].level);
+            level = (1.0 - subAttacks[k]) * level + subAttacks[k] * newest;
+        }
+    }
+
+    const auto& bandC = partials[2];
+    if (! renderSubs (settings) || ! buildHarmonics (staged, bandC.frequency, bandC.amplitude) || ! mix (staged))
+        return false;
+
+    settleRamps();
+    publishMeters();
+    return true;
+}
+
+bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double& frameRms) noexcept
+{
+    double sumOfSquares = 0.0;
+    for (const auto& x : staged)
+        for (double v : x)
+            sumOfSquares += v * v;
+    // Kept in single precision: the peak threshold and the level rule are tuned to it.
+    frameRms = static_cast<float> (
+        std::sqrt (sumOfSquares / (static_cast<double> (staged.size()) * static_cast<double> (hop))));
+
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        if (! channels[c].assembleFrame (staged[c], analysisWindow, frameBuffer)
+            || ! transform.forward (frameBuffer, channels[c].spectrum))
+            return false;
+
+    std::fill (averagedSpectrum.begin(), averagedSpectrum.end(), std::complex<double> {});
+    for (const auto& channel : channels)
+        for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+            averagedSpectrum[k] += channel.spectrum[k];
+    const double perChannel = 1.0 / static_cast<double> (channels.size());
+    for (auto& bin : averagedSpectrum)
+        bin *= perChannel;
+    return true;
+}
+
+LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noexcept
+{
+    // The phase a half-frequency sine gains over the three hops the settings are delayed.
+    const double lookAheadRadiansPerHz = static_cast<double> (lookAhead) * kTwoPi * samplePeriod;
+    LookAheadEntry fresh;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const auto& partial = partials[k];
+        const double f = partial.frequency;
+        const double w = partial.weightedAmplitude;
+        const double loudness = equalLoudnessGain (f, w, f * 0.5);
+        const double intensity =
+            ((loudness - 1.0) * loudnessMatchAmount + 1.0) * levelKnee.factorAt (f) * std::min (frameRms, w);
+        const double raw = dynamicsCurves[k].apply (intensity);
+
+        fresh[k].halfFrequency = f * 0.5;
+        // The oscillator takes its phase target modulo pi, so reducing the partial's
+        // phase modulo 2 pi first keeps the numbers small without changing the sound.
+        fresh[k].halfPhase = std::fmod (partial.phase, kTwoPi) * 0.5 + lookAheadRadiansPerHz * fresh[k].halfFrequency;
+        fresh[k].level = subLevelHistory[k].applyBody (raw, bodyBalance[k]);
+    }
+    return fresh;
+}
+
+bool SubharmonicEngine::Impl::renderSubs (const LookAheadEntry& settings) noexcept
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        const auto& sub = settings[k];
+        if (subBuffers[k].size() != hop
+            || ! oscillators[k].render (subBuffers[k], sub.halfFrequency, sub.halfPhase, sub.level * subGains[k])
+            || ! subMeters[k].process (subBuffers[k].data(), hop))
+            return false;
+    }
+    return true;
+}
+
+bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double combFundamentalHz,
+                                              double combPartialAmplitude) noexcept
+{
+    // The comb depends only on the band C partial, the same for every channel: built once.
+    const double depthDb = shaper.combDepth (combPartialAmplitude);
+    if (! shaper.buildComb (combFundamentalHz, depthDb, shaper.getParameters().combZones))
+        return false;
+
+    for (std::size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size())
+            || ! transform.inverse (channel.spectrum, frameBuffer)
+            || ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
+                                         frameBuffer.data(), frameBuffer.size()))
+            return false;
+        saturationDrive.apply (channel.harmonicsBuffer);
+
+        // The subs feed the saturation path before their mutes.
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            const auto& sub = subBuffers[k];
+            if (sub.size() != channel.harmonicsBuffer.size())
+                return false;
+            for (std::size_t i = 0; i < hop; ++i)
+                channel.harmonicsBuffer[i] += subDrives[k].at (i, hop) * sub[i];
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        subMutes[k].apply (subBuffers[k]);
+
+    return saturator.process (harmonicsView) && filterBank.process (harmonicsView);
+}
+
+bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
+{
+    for (std::size_t c = 0; c < channels.size(); ++c)
+    {
+        auto& channel = channels[c];
+        auto& output = staged[c];
+
+        originalGain.apply (channel.dryBuffer);
+        if (! channel.dryMeters.process (channel.dryBuffer.data(), hop))
+            return false;
+        dryMute.apply (channel.dryBuffer);
+
+        saturationGain.apply (channel.harmonicsBuffer);
+        if (! channel.saturationMeters.process (channel.harmonicsBuffer.data(), hop))
+            return false;
+        saturationMute.apply (channel.harmonicsBuffer);
+
+        std::fill (output.begin(), output.end(), 0.0);
+        if (! addBuffer (output, channel.dryBuffer) || ! addBuffer (output, channel.harmonicsBuffer))
+            return false;
+        for (const auto& sub : subBuffers)
+            if (! addBuffer (output, sub))
+                return false;
+
+        outputGain.apply (output);
+        if (! channel.outputMeters.process (output.data(), hop))
+            return false;
+    }
+    return true;
+}
+
+void SubharmonicEngine::Impl::publishMeters() noexcept
+{
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        meterValues[MeterValues::kSubBase + 2 * k] = static_cast<float> (subMeters[k].rms.getHeld());
+        meterValues[MeterValues::kSubBase + 2 * k + 1] = static_cast<float> (subMeters[k].peak.getHeld());
+    }
+    // Only the first two channels have entries.
+    for (std::size_t c = 0; c < std::min<std::size_t> (channels.size(), 2); ++c)
+    {
+        const auto& channel = channels[c];
+        const auto publish = [this, c] (std::size_t base, const LevelMeterPair& pair) {
+            meterValues[base + 2 * c] = static_cast<float> (pair.rms.getHeld());
+            meterValues[base + 2 * c + 1] = static_cast<float> (pair.peak.getHeld());
+        };
+        publish (MeterValues::kSaturationBase, channel.saturationMeters);
+        publish (MeterValues::kDryBase, channel.dryMeters);
+        publish (MeterValues::kOutputBase, channel.outputMeters);
+    }
+}

@@ -1,0 +1,106 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+// The whole test program runs with this counting operator new; only the scope of an
+// AllocationCounter counts.
+namespace
+{
+std::atomic<bool> counting { false };
+std::atomic<std::size_t> allocations { 0 };
+
+struct AllocationCounter
+{
+    AllocationCounter()
+    {
+        allocations = 0;
+        counting = true;
+    }
+    ~AllocationCounter() { counting = false; }
+    std::size_t count() const { return allocations.load(); }
+};
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+
+struct AllocationCase
+{
+    int rate;
+    int channels;
+};
+
+class EngineAllocation : public ::testing::TestWithParam<AllocationCase>
+{
+};
+
+TEST_P (EngineAllocation, ProcessAndUpdateAllocateNothingAfterPrepare)
+{
+    using namespace enginetest;
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (GetParam().rate, GetParam().channels)));
+    const auto hop = static_cast<std::size_t> (engine.getLatencySamples() / 4);
+    const auto channels = static_cast<std::size_t> (GetParam().channels);
+    // Signal, a silence past the limit (the engine resets inside process) and signal again.
+    Signal s = concat (concat (noise (channels, 12 * hop, 14), constant (channels, 40 * hop, 0.0f)),
+                       noise (channels, 12 * hop, 15));
+    SubharmonicEngine::Controls c;
+    c.subGainDb = { 0.0f, -6.0f, 3.0f };
+    c.subDrive = { 1.0f, 2.0f, 3.0f };
+    c.satGainDb = -3.0f;
+    c.dryMute = true;
+    std::vector<SubharmonicEngine::DynamicParameters> settings { SubharmonicEngine::makeDynamicParameters (c) };
+    c.satLowpassHz = 700.0f;
+    c.bandEdgesHz[3] = 150.0f;
+    c.subAttack = { 1.0f, 0.5f, 0.0f };
+    c.dryMute = false;
+    settings.push_back (SubharmonicEngine::makeDynamicParameters (c));
+
+    const std::vector<std::size_t> pattern { 64, 1, 511, 4096, 3 * hop + 5, 128 };
+    std::size_t bad = 0;
+    const AllocationCounter counter;
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < s[0].size(); ++next)
+    {
+        const std::size_t n = std::min (pattern[next % pattern.size()], s[0].size() - pos);
+        bad += engine.update (settings[next / 7 % settings.size()]) ? 0 : 1;
+        bad += engine.process (viewOf (s, pos, n)) ? 0 : 1;
+        pos += n;
+    }
+    engine.reset();
+    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (bad, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P (Engines, EngineAllocation,
+                          ::testing::Values (AllocationCase { 44100, 1 }, AllocationCase { 48000, 2 },
+                                             AllocationCase { 96000, 2 }));
+
+TEST (EngineAllocation, CounterSeesAnAllocation)
+{
+    const AllocationCounter counter;
+    auto buffer = std::make_unique<std::vector<double>> (16, 1.0);
+    EXPECT_GE (counter.count(), 1u);
+    EXPECT_EQ ((*buffer)[15], 1.0);
+}
