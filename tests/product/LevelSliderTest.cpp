@@ -1,3 +1,4 @@
+#include <LinkWatcher.h>
 #include <VUParamSlider.h>
 #include <ValueBoxLabel.h>
 #include <LookAndFeel_Global.h>
@@ -305,4 +306,26 @@ TEST_F (LevelSliderTest, ValueBoxBackgroundTakesTheSliderColourAndMayBeTranspare
 
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
     EXPECT_EQ (render (slider).getPixelAt (inside.x, inside.y).getAlpha(), 0);
+}
+
+TEST_F (LevelSliderTest, WheelAndTypedValuesStartNoLinkedGestures)
+{
+    // The link watcher opens a gesture on every parameter of a row when one of them starts
+    // one; single writes must not set that off.
+    auto& subBGain = *processor.findParameter (subAGain + 1);
+    processor.getLinkWatcher().setLinked (0, true);
+    processor.getLinkWatcher().setLinked (1, true);
+    ParameterRecorder subB { subBGain };
+
+    mouse.wheel ({ 30.0f, 100.0f }, 0.5f);
+    box().showEditor();
+    box().getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    box().getCurrentTextEditor()->setText ("-3");
+    box().getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages();
+
+    EXPECT_FLOAT_EQ (gainDb(), -3.0f);
+    EXPECT_EQ (recorder.begins, 0);
+    EXPECT_EQ (subB.begins, 0);
+    EXPECT_EQ (subB.writesOutsideGesture + subB.writesInGesture, 0);
 }
