@@ -278,3 +278,16 @@ TEST_F (ParameterLabelTest, FirstTextTakesTheFormatSetAfterConstruction)
     EXPECT_EQ (hz.getText(), "36 Hz");
     EXPECT_EQ (hz.getName(), "SubA Xover");
 }
+
+TEST_F (ParameterLabelTest, LabelDestroyedMidDragClosesItsGesture)
+{
+    {
+        ParameterLabel doomed {amount};
+        MouseEvents doomedMouse {doomed};
+        doomedMouse.press ({10.0f, 10.0f});
+        doomedMouse.dragTo ({40.0f, 10.0f});
+        EXPECT_TRUE (recorder.gestureOpen());
+    }
+    EXPECT_EQ (recorder.begins, 1);
+    EXPECT_EQ (recorder.ends, 1);
+}
