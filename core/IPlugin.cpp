@@ -53,10 +53,10 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
     else if (clearUndo)
         clearUndoHistoryAfterReplace();
 
-    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
 
-    if (!valueTreeState.state.hasProperty (ids::softBypass))
+    if (! valueTreeState.state.hasProperty (ids::softBypass))
         valueTreeState.state.setProperty (ids::softBypass, 0, nullptr);
     rebindSoftBypass();
 
@@ -98,7 +98,7 @@ juce::Identifier IPlugin::getStateType()
 void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return;
     state.getOrCreateChildWithName (ids::presetState, nullptr).setProperty (name, value, nullptr);
 }
@@ -106,7 +106,7 @@ void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::
 juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return {};
     return state.getOrCreateChildWithName (ids::presetState, nullptr).getProperty (name);
 }
@@ -114,9 +114,9 @@ juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 void IPlugin::setSoftBypass (bool on)
 {
     auto state = valueTreeState.state;
-    if (!state.isValid())
+    if (! state.isValid())
         return;
-    if (on != softBypass.get() || !state.hasProperty (ids::softBypass))
+    if (on != softBypass.get() || ! state.hasProperty (ids::softBypass))
         softBypass = on;
 }
 
@@ -155,7 +155,7 @@ void IPlugin::notifyStateChanged()
     else if (compareIndicator == 0)
         compareIndicator = 1;
 
-    modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+    modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
 }
 

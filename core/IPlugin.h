@@ -135,8 +135,8 @@ protected:
     /** Called by replaceState after a new state tree was installed. */
     virtual void stateReplaced (juce::ValueTree tree) = 0;
 
-    juce::UndoManager undoManager{30000, 30};
-    juce::AudioProcessorValueTreeState valueTreeState{*this, &undoManager};
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState valueTreeState { *this, &undoManager };
 
 private:
     void installTree (const juce::ValueTree& tree);
@@ -151,7 +151,7 @@ private:
         never sees a tree half installed, also when an undo installs it. */
     juce::CriticalSection stateLock;
 
-    UndoManagerTransactionTimer transactionTimer{undoManager};
+    UndoManagerTransactionTimer transactionTimer { undoManager };
     juce::ListenerList<Listener> listeners;
     juce::ValueTree compareState;
     int compareIndicator = 0;
@@ -159,6 +159,6 @@ private:
     juce::CachedValue<juce::String> presetCurrent;
     bool modified = false;
     juce::CachedValue<bool> softBypass;
-    std::atomic<bool> softBypassFlag{false};
+    std::atomic<bool> softBypassFlag { false };
 };
 } // namespace zr::tz

@@ -44,7 +44,7 @@ void IPlugin::applyCompareSwap()
         compareIndicator = 0;
         return;
     }
-    if (!compareState.isValid())
+    if (! compareState.isValid())
         return;
 
     auto liveCopy = valueTreeState.state.createCopy();

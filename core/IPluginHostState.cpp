@@ -29,12 +29,12 @@ bool IPlugin::restoreStateBlock (const void* data, size_t numBytes)
     if (loadLegacyState (legacy.get()))
     {
         copyStateToCompare();
-        modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+        modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     }
     else
     {
         const auto tree = StateBlockReader::read (data, numBytes, getStateType());
-        if (!tree.isValid())
+        if (! tree.isValid())
             return false;
         replaceState (tree, true, true);
     }
@@ -48,7 +48,7 @@ bool IPlugin::restoreStateBlock (const void* data, size_t numBytes)
 void IPlugin::findRestoredPreset()
 {
     const auto file = PresetFiles::fileForName (getPresetFolderFile(), presetCurrent.get());
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
     {
         // Written only when it changes: an absent name already reads as the default.
         if (presetCurrent.get() != getDefaultPresetName())
@@ -60,6 +60,6 @@ void IPlugin::findRestoredPreset()
     presetSnapshot = StateBlockReader::readFile (file, getStateType());
     if (state.isValid() && presetSnapshot.isValid())
         presetSnapshot.copyPropertiesFrom (state, nullptr);
-    modified = !areEquivalent (state, presetSnapshot);
+    modified = ! areEquivalent (state, presetSnapshot);
 }
 } // namespace zr::tz

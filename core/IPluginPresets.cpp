@@ -9,8 +9,8 @@ namespace zr::tz
 {
 namespace
 {
-const juce::String settingsStore{"settings"};
-const juce::String presetFolderKey{"preset_folder"};
+const juce::String settingsStore { "settings" };
+const juce::String presetFolderKey { "preset_folder" };
 } // namespace
 
 juce::String IPlugin::getPresetFolder()
@@ -26,18 +26,18 @@ juce::File IPlugin::getPresetFolderFile()
 
 void IPlugin::setPresetFolder (const juce::String& path)
 {
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path) || !juce::File (path).isDirectory())
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).isDirectory())
         return;
     getPropertiesFile (settingsStore, currentUser).setValue (presetFolderKey, path);
 }
 
 bool IPlugin::loadPreset (const juce::String& path)
 {
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
     const juce::File file (path);
     auto tree = StateBlockReader::readFile (file, getStateType());
-    if (!tree.isValid())
+    if (! tree.isValid())
         return false;
 
     tree.copyPropertiesFrom (valueTreeState.state, nullptr);
@@ -56,7 +56,7 @@ bool IPlugin::loadPreset (const juce::String& path)
 
 bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
 {
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
     const juce::File file (path);
 
@@ -67,7 +67,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
         const juce::ScopedLock lock (stateLock);
         content = valueTreeState.copyState();
     }
-    if (!PresetFiles::writeTree (content, file))
+    if (! PresetFiles::writeTree (content, file))
         return false;
 
     if (makeCurrent)
@@ -77,7 +77,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
         // new name among them.
         presetSnapshot = content;
         presetSnapshot.copyPropertiesFrom (valueTreeState.state, nullptr);
-        modified = !areEquivalent (valueTreeState.state, presetSnapshot);
+        modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
         listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
     }
     return true;

@@ -32,7 +32,7 @@ juce::File PresetFiles::factoryFolder()
 
 juce::File PresetFiles::folderFromText (const juce::String& path)
 {
-    if (path.isEmpty() || !juce::File::isAbsolutePath (path))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return defaultFolder();
     return juce::File (path);
 }
@@ -67,7 +67,7 @@ juce::File PresetFiles::fileForName (const juce::File& folder, const juce::Strin
 
 bool PresetFiles::isReadOnlyFile (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
         return false;
     struct stat info
     {
@@ -75,12 +75,13 @@ bool PresetFiles::isReadOnlyFile (const juce::File& file)
     if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return true;
     const bool anyWriteBit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return !anyWriteBit || !file.hasWriteAccess();
+    return ! anyWriteBit || ! file.hasWriteAccess();
 }
 
 bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file) || !file.getParentDirectory().isDirectory())
+    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file)
+        || ! file.getParentDirectory().isDirectory())
         return false;
 
     juce::MemoryOutputStream content;
@@ -89,11 +90,11 @@ bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream stream (temporary.getFile(), writeBufferBytes);
-        if (!stream.openedOk())
+        if (! stream.openedOk())
             return false;
         const bool written = stream.write (content.getData(), content.getDataSize());
         stream.flush();
-        if (!written || stream.getStatus().failed())
+        if (! written || stream.getStatus().failed())
             return false;
     }
     return temporary.getFile().replaceFileIn (file);

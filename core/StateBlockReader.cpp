@@ -53,7 +53,7 @@ public:
 
         const uint8_t* type = nullptr;
         size_t typeBytes = 0;
-        if (!text (type, typeBytes) || typeBytes == 0)
+        if (! text (type, typeBytes) || typeBytes == 0)
             return false;
         if (expectedType != nullptr &&
             expectedType->toString() !=
@@ -61,21 +61,21 @@ public:
             return false;
 
         uint32_t numProperties = 0;
-        if (!compressedCount (numProperties))
+        if (! compressedCount (numProperties))
             return false;
         for (uint32_t i = 0; i < numProperties; ++i)
         {
             const uint8_t* name = nullptr;
             size_t nameBytes = 0;
-            if (!text (name, nameBytes) || nameBytes == 0 || !var (depth))
+            if (! text (name, nameBytes) || nameBytes == 0 || ! var (depth))
                 return false;
         }
 
         uint32_t numChildren = 0;
-        if (!compressedCount (numChildren))
+        if (! compressedCount (numChildren))
             return false;
         for (uint32_t i = 0; i < numChildren; ++i)
-            if (!tree (depth + 1, nullptr))
+            if (! tree (depth + 1, nullptr))
                 return false;
         return true;
     }
@@ -91,7 +91,7 @@ private:
             return false;
         start = position;
         numBytes = static_cast<size_t> (terminator - position);
-        if (!isValidUtf8 (start, numBytes))
+        if (! isValidUtf8 (start, numBytes))
             return false;
         position = terminator + 1;
         return true;
@@ -117,7 +117,7 @@ private:
     bool var (int depth)
     {
         uint32_t numBytes = 0;
-        if (!compressedCount (numBytes))
+        if (! compressedCount (numBytes))
             return false;
         if (numBytes == 0)
             return true; // a void value
@@ -160,10 +160,10 @@ private:
             return false;
         FormWalker inner (payload, payloadBytes);
         uint32_t numElements = 0;
-        if (!inner.compressedCount (numElements))
+        if (! inner.compressedCount (numElements))
             return false;
         for (uint32_t i = 0; i < numElements; ++i)
-            if (!inner.var (depth))
+            if (! inner.var (depth))
                 return false;
         return inner.atEnd();
     }
@@ -177,10 +177,10 @@ bool parameterValuesAreFinite (const juce::ValueTree& root)
 {
     for (const auto& child : root)
     {
-        if (!child.hasType (ids::param) || !child.hasProperty (ids::value))
+        if (! child.hasType (ids::param) || ! child.hasProperty (ids::value))
             continue;
         const auto value = static_cast<float> (static_cast<double> (child[ids::value]));
-        if (!std::isfinite (value))
+        if (! std::isfinite (value))
             return false;
     }
     return true;
@@ -197,22 +197,22 @@ bool StateBlockReader::isWellFormed (const void* data, size_t numBytes, const ju
 
 juce::ValueTree StateBlockReader::read (const void* data, size_t numBytes, const juce::Identifier& rootType)
 {
-    if (!isWellFormed (data, numBytes, rootType))
+    if (! isWellFormed (data, numBytes, rootType))
         return {};
 
     juce::MemoryInputStream stream (data, numBytes, false);
     auto tree = juce::ValueTree::readFromStream (stream);
-    if (!tree.hasType (rootType) || !stream.isExhausted() || !parameterValuesAreFinite (tree))
+    if (! tree.hasType (rootType) || ! stream.isExhausted() || ! parameterValuesAreFinite (tree))
         return {};
     return tree;
 }
 
 juce::ValueTree StateBlockReader::readFile (const juce::File& file, const juce::Identifier& rootType)
 {
-    if (!file.existsAsFile() || file.getSize() > static_cast<juce::int64> (maxBlockBytes))
+    if (! file.existsAsFile() || file.getSize() > static_cast<juce::int64> (maxBlockBytes))
         return {};
     juce::MemoryBlock content;
-    if (!file.loadFileAsData (content))
+    if (! file.loadFileAsData (content))
         return {};
     return read (content.getData(), content.getSize(), rootType);
 }
@@ -233,7 +233,7 @@ std::unique_ptr<juce::XmlElement> StateBlockReader::readLegacyXml (const void* d
     if (const auto* terminator = static_cast<const uint8_t*> (std::memchr (text, 0, textBytes)))
         textBytes = static_cast<size_t> (terminator - text);
     // JUCE's UTF-8 decoding may read past the end of a broken sequence: check it first.
-    if (textBytes == 0 || !isValidUtf8 (text, textBytes))
+    if (textBytes == 0 || ! isValidUtf8 (text, textBytes))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (textBytes)));
 }

@@ -1,15 +1,18 @@
 #include "IMainComponent.h"
 
+#include "PluginUpdateService.h"
+
+#include <BinaryData.h>
 #include <ProductInfo.h>
 
 namespace zr::tz
 {
 namespace
 {
-const juce::Colour backgroundColour { 0xff02243b };
+const juce::Colour backgroundColour{0xff02243b};
 /** The dimming overlay: the panel's dark blue at alpha 0.7. */
 const juce::Colour bypassOverlayColour = juce::Colour (0xff021929).withAlpha (static_cast<juce::uint8> (178));
-const juce::URL accountPageUrl { "https://www.example.com/my-account/" };
+const juce::URL accountPageUrl{"https://www.example.com/my-account/"};
 
 constexpr int tickIntervalMs = 20;
 constexpr int bypassButtonSizePx = 22;
@@ -18,7 +21,19 @@ constexpr int menuBarHeightPx = 36;
 constexpr int logoHeightPx = 32;
 /** The update overlay leaves the logo and the menu bar uncovered. */
 constexpr int updateOverlayTopPx = 56;
+
+std::unique_ptr<juce::Drawable> imageFromMemory (const char* data, int size)
+{
+    auto drawable = std::make_unique<juce::DrawableImage>();
+    drawable->setImage (juce::ImageCache::getFromMemory (data, size));
+    return drawable;
+}
 } // namespace
+
+IMainComponent::IMainComponent (IPlugin& pluginToUse)
+    : IMainComponent (pluginToUse, std::make_unique<PluginUpdateService> (pluginToUse))
+{
+}
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
     : plugin (pluginToUse), updateService (std::move (updates)), menuBar (pluginToUse, this),
@@ -28,6 +43,9 @@ IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateSer
 
     addAndMakeVisible (menuBar);
 
+    const auto off = imageFromMemory (BinaryData::bypassuntoggled_png, BinaryData::bypassuntoggled_pngSize);
+    const auto on = imageFromMemory (BinaryData::bypasstoggled_png, BinaryData::bypasstoggled_pngSize);
+    softBypassButton.setImages (off.get(), nullptr, on.get(), nullptr, on.get());
     softBypassButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     softBypassButton.setSize (bypassButtonSizePx, bypassButtonSizePx);
     softBypassButton.setClickingTogglesState (true);
@@ -51,6 +69,14 @@ void IMainComponent::paint (juce::Graphics& g)
 {
     g.setColour (backgroundColour);
     g.fillRect (getLocalBounds());
+
+    // The cache keeps the decoded logo; an undecodable one draws nothing.
+    const auto logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
+    if (!logo.isValid())
+        return;
+    const auto logoWidth = juce::jmax (0, logo.getWidth() * logoHeightPx / logo.getHeight());
+    g.drawImage (logo, juce::Rectangle<int> (marginX, marginY, logoWidth, logoHeightPx).toFloat(),
+                 juce::RectanglePlacement::fillDestination);
 }
 
 void IMainComponent::resized()

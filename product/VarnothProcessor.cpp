@@ -2,8 +2,10 @@
 
 #include "GainSteps.h"
 #include "LinkWatcher.h"
+#include "PlainPanel.h"
 
 #include <ErrorLog.h>
+#include <PluginEditor.h>
 #include <ProductInfo.h>
 
 #include <cmath>
@@ -238,7 +240,12 @@ MeterValues VarnothProcessor::getMeterReadings() const
 
 juce::AudioProcessorEditor* VarnothProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new PluginEditor (*this);
+    editor->setMainComponent (std::make_unique<PlainPanel> (*this));
+    // After the panel is built: what the panel copies from the look and feel while it is
+    // built keeps the look and feel's own colours.
+    PluginEditor::overrideDefaultColours();
+    return editor;
 }
 
 void VarnothProcessor::stateReplaced (juce::ValueTree)

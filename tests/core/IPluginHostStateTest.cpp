@@ -2,6 +2,7 @@
 
 #include <StateBlockReader.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 #include <vector>
@@ -184,12 +185,12 @@ TEST_P (IPluginRejectedBlock, ChangesNothingAndReportsFailure)
 
 INSTANTIATE_TEST_SUITE_P (
     IPluginHostState, IPluginRejectedBlock,
-    ::testing::Values (BadBlock{"empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); }},
-                       BadBlock{"truncated", [] (const juce::MemoryBlock& real)
-                                { return juce::MemoryBlock (real.getData(), real.getSize() - 3); }},
-                       BadBlock{"text",
-                                [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("not a state", 11); }},
-                       BadBlock{"another tree type",
+    ::testing::Values (BadBlock { "empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); } },
+                       BadBlock { "truncated", [] (const juce::MemoryBlock& real)
+                                { return juce::MemoryBlock (real.getData(), real.getSize() - 3); } },
+                       BadBlock { "text",
+                                [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("not a state", 11); } },
+                       BadBlock { "another tree type",
                                 [] (const juce::MemoryBlock&)
                                 {
                                     juce::MemoryBlock block;
@@ -197,13 +198,13 @@ INSTANTIATE_TEST_SUITE_P (
                                     juce::ValueTree ("Other").writeToStream (stream);
                                     stream.flush();
                                     return block;
-                                }},
-                       BadBlock{"legacy XML nobody loads", [] (const juce::MemoryBlock&)
+                                } },
+                       BadBlock { "legacy XML nobody loads", [] (const juce::MemoryBlock&)
                                 {
                                     juce::MemoryBlock block;
                                     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OLD"), block);
                                     return block;
-                                }}));
+                                } }));
 
 /** Random, truncated and bit-flipped host blocks that the reader refuses must leave the
     whole plug-in as it was. */
@@ -213,9 +214,10 @@ TEST_F (IPluginHostState, FuzzedBlocksThatAreRefusedChangeNothing)
     makeBusy();
     const Observed before (*plugin);
     const auto* realBytes = static_cast<const uint8_t*> (real.getData());
-    const juce::Identifier type{zr::tz::product::name};
+    const juce::Identifier type { zr::tz::product::name };
     std::mt19937 random (77);
     int refused = 0;
+    std::vector<std::vector<uint8_t>> wellFormed;
     for (int round = 0; round < 3000; ++round)
     {
         std::vector<uint8_t> bytes (realBytes, realBytes + real.getSize());
@@ -226,12 +228,31 @@ TEST_F (IPluginHostState, FuzzedBlocksThatAreRefusedChangeNothing)
                 bytes[random() % bytes.size()] ^= static_cast<uint8_t> (1u << (random() % 8));
         // A flip inside a value can leave a well-formed state, which is rightly installed.
         if (StateBlockReader::isWellFormed (bytes.data(), bytes.size(), type))
+        {
+            if (wellFormed.size() < 20)
+                wellFormed.push_back (bytes);
             continue;
+        }
         ++refused;
         ASSERT_FALSE (plugin->restoreStateBlock (bytes.data(), bytes.size())) << round;
     }
     EXPECT_GT (refused, 1000);
     before.expectUnchanged (*plugin, "after fuzzing");
+
+    // Damaged but well-formed blocks are installed, or refused for a non-finite value, and
+    // never leave a parameter outside its range.
+    for (const auto& bytes : wellFormed)
+    {
+        plugin->restoreStateBlock (bytes.data(), bytes.size());
+        ASSERT_TRUE (plugin->getState().hasType (type));
+        for (int i = 0; i < TestPlugin::numTestParameters; ++i)
+        {
+            const auto* parameter = plugin->getFloat (i);
+            ASSERT_TRUE (std::isfinite (parameter->get()));
+            ASSERT_GE (parameter->get(), parameter->range.start);
+            ASSERT_LE (parameter->get(), parameter->range.end);
+        }
+    }
 }
 
 //==============================================================================

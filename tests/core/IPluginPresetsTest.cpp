@@ -189,24 +189,24 @@ TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedSave,
-                          ::testing::Values (UnwritableTarget{"missing folder", [] (const juce::File& folder)
-                                                              { return folder.getChildFile ("nowhere/New.zrp"); }},
-                                             UnwritableTarget{"path is a folder",
+                          ::testing::Values (UnwritableTarget { "missing folder", [] (const juce::File& folder)
+                                                              { return folder.getChildFile ("nowhere/New.zrp"); } },
+                                             UnwritableTarget { "path is a folder",
                                                               [] (const juce::File& folder)
                                                               {
                                                                   const auto target =
                                                                       folder.getChildFile ("Folder.zrp");
                                                                   target.createDirectory();
                                                                   return target;
-                                                              }},
-                                             UnwritableTarget{"read-only file", [] (const juce::File& folder)
+                                                              } },
+                                             UnwritableTarget { "read-only file", [] (const juce::File& folder)
                                                               {
                                                                   const auto target =
                                                                       folder.getChildFile ("Locked.zrp");
                                                                   target.replaceWithText ("keep me");
                                                                   ::chmod (target.getFullPathName().toRawUTF8(), 0444);
                                                                   return target;
-                                                              }}));
+                                                              } }));
 
 struct BrokenFile
 {
@@ -243,29 +243,29 @@ TEST_P (IPluginFailedLoad, ReturnsFalseAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedLoad,
-                          ::testing::Values (BrokenFile{"missing", [] (const juce::File& folder, const juce::ValueTree&)
-                                                        { return folder.getChildFile ("No.zrp"); }},
-                                             BrokenFile{"a folder",
+                          ::testing::Values (BrokenFile { "missing", [] (const juce::File& folder, const juce::ValueTree&)
+                                                        { return folder.getChildFile ("No.zrp"); } },
+                                             BrokenFile { "a folder",
                                                         [] (const juce::File& folder, const juce::ValueTree&)
                                                         {
                                                             folder.getChildFile ("Dir.zrp").createDirectory();
                                                             return folder.getChildFile ("Dir.zrp");
-                                                        }},
-                                             BrokenFile{"text",
+                                                        } },
+                                             BrokenFile { "text",
                                                         [] (const juce::File& folder, const juce::ValueTree&)
                                                         {
                                                             const auto file = folder.getChildFile ("Text.zrp");
                                                             file.replaceWithText ("hello");
                                                             return file;
-                                                        }},
-                                             BrokenFile{"truncated",
+                                                        } },
+                                             BrokenFile { "truncated",
                                                         [] (const juce::File& folder, const juce::ValueTree& real)
                                                         {
                                                             const auto block = toBlock (real);
                                                             const auto file = folder.getChildFile ("Cut.zrp");
                                                             file.replaceWithData (block.getData(), block.getSize() - 5);
                                                             return file;
-                                                        }}));
+                                                        } }));
 
 TEST_F (IPluginPresets, FactoryPresetsAreCopiedIntoTheFolderCreatingIt)
 {

@@ -16,6 +16,11 @@ struct LoadName
     const char* name;
 };
 
+void PrintTo (const LoadName& c, std::ostream* os)
+{
+    *os << c.path;
+}
+
 class PresetNameAfterLoad : public ::testing::TestWithParam<LoadName>
 {
 };
@@ -26,13 +31,13 @@ TEST_P (PresetNameAfterLoad, IsThePathFromTheFolderWithoutTheExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P (PresetFiles, PresetNameAfterLoad,
-                          ::testing::Values (LoadName{"/presets/Varnoth/Deep.zrp", "Deep"},
-                                             LoadName{"/presets/Varnoth/Bass/Deep.zrp", "Bass/Deep"},
-                                             LoadName{"/presets/Varnoth/Loud.ZRP", "Loud.ZRP"},
-                                             LoadName{"/presets/Varnoth/Plain", "Plain"},
-                                             LoadName{"/presets/Varnoth/a.b.zrp", "a.b"},
-                                             LoadName{"/presets/Other/Far.zrp", "../Other/Far"},
-                                             LoadName{"/elsewhere/Far.zrp", "../../elsewhere/Far"}));
+                          ::testing::Values (LoadName { "/presets/Varnoth/Deep.zrp", "Deep" },
+                                             LoadName { "/presets/Varnoth/Bass/Deep.zrp", "Bass/Deep" },
+                                             LoadName { "/presets/Varnoth/Loud.ZRP", "Loud.ZRP" },
+                                             LoadName { "/presets/Varnoth/Plain", "Plain" },
+                                             LoadName { "/presets/Varnoth/a.b.zrp", "a.b" },
+                                             LoadName { "/presets/Other/Far.zrp", "../Other/Far" },
+                                             LoadName { "/elsewhere/Far.zrp", "../../elsewhere/Far" }));
 
 TEST (PresetFiles, ASavedPresetIsNamedByItsFileAlone)
 {
