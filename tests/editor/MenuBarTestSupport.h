@@ -10,25 +10,8 @@
 #include <memory>
 #include <vector>
 
-// JUCE's own step of the message loop on Linux; the public loop functions are compiled out
-// with modal loops.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace zr::tz::testing
 {
-/** Delivers every message already posted to the message thread (async updates, change
-    messages, button clicks), then returns. */
-inline void dispatchPendingMessages()
-{
-    constexpr int maxMessages = 10000;
-    for (int i = 0; i < maxMessages && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
 /** A menu bar whose file choosers are answered by the test. */
 class TestMenuBar : public MainMenuBar
 {
