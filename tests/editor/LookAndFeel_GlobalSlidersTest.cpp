@@ -1,0 +1,329 @@
+#include "LookAndFeelDrawingTesting.h"
+
+#include <ostream>
+
+namespace
+{
+using zr::tz::testing::isNear;
+using zr::tz::testing::LookAndFeelDrawingTest;
+using zr::tz::testing::renderImage;
+
+const juce::Colour bubbleBody{0xff233743};
+const juce::Colour grey{0xff808080};
+
+/** The rim of a ring: white, less a little coverage lost to anti-aliasing. */
+bool isWhitish (juce::Colour pixel)
+{
+    return juce::jmin (pixel.getRed(), pixel.getGreen(), pixel.getBlue()) >= 225;
+}
+
+class SliderDrawing : public LookAndFeelDrawingTest
+{
+protected:
+    /** A 0-to-1 slider whose text box has no size of its own, so it follows the thumb. */
+    static void makeBubbleSlider (juce::Slider& slider, juce::Slider::SliderStyle style, int width, int height,
+                                  double value)
+    {
+        slider.setSliderStyle (style);
+        slider.setRange (0.0, 1.0);
+        slider.setValue (value, juce::dontSendNotification);
+        slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 0, 0);
+        slider.setSize (width, height);
+    }
+};
+
+//==============================================================================
+struct ThumbSizeCase
+{
+    int height;
+    float radiusPx;
+    int roundedRadiusPx;
+    float bubbleHeightPx;
+};
+
+void PrintTo (const ThumbSizeCase& c, std::ostream* os)
+{
+    *os << "height " << c.height;
+}
+
+// s = min (1, (H / 2) / 24); R = max (6, 8 s); L = max (18, 20 s).
+const ThumbSizeCase thumbSizeCases[] = {
+    {10, 6.0f, 6, 18.0f},
+    {24, 6.0f, 6, 18.0f},
+    {36, 6.0f, 6, 18.0f},
+    {41, 20.0f / 3.0f, 7, 18.0f},
+    {44, 22.0f / 3.0f, 7, 55.0f / 3.0f},
+    {47, 23.0f / 3.0f, 8, 57.5f / 3.0f},
+    {48, 8.0f, 8, 20.0f},
+    {300, 8.0f, 8, 20.0f},
+};
+
+class ThumbSize : public SliderDrawing, public ::testing::WithParamInterface<ThumbSizeCase>
+{
+};
+
+TEST_P (ThumbSize, FollowsTheSliderHeight)
+{
+    const auto& c = GetParam();
+    juce::Slider slider;
+    slider.setSize (100, c.height);
+
+    const auto size = lookAndFeel->getThumbSize (slider);
+    EXPECT_FLOAT_EQ (c.radiusPx, size.radiusPx);
+    EXPECT_FLOAT_EQ (c.bubbleHeightPx, size.bubbleHeightPx);
+    EXPECT_EQ (c.roundedRadiusPx, lookAndFeel->getSliderThumbRadius (slider));
+}
+
+INSTANTIATE_TEST_SUITE_P (Heights, ThumbSize, ::testing::ValuesIn (thumbSizeCases));
+
+// The drawn thumb is a white ring around an accent disc, 2 x round (R) across.
+TEST_P (ThumbSize, DrawnThumbIsTwiceTheRoundedRadiusAcross)
+{
+    const auto& c = GetParam();
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 200, c.height, 0.5);
+
+    const auto diameter = static_cast<float> (2 * c.roundedRadiusPx);
+    const auto image =
+        renderImage (200, c.height, black,
+                     [&] (juce::Graphics& g) {
+                         lookAndFeel->drawThumb (g, slider, {100.0f - diameter / 2, 0.0f, diameter, diameter});
+                     });
+
+    const auto centre = c.roundedRadiusPx;
+    const auto centrePixel = image.getPixelAt (100, centre);
+    EXPECT_GT (centrePixel.getRed(), 150);
+    EXPECT_LT (centrePixel.getBlue(), 80) << "accent disc inside";
+    EXPECT_TRUE (isWhitish (image.getPixelAt (100 - c.roundedRadiusPx, centre))) << "white ring";
+    EXPECT_TRUE (isWhitish (image.getPixelAt (100 + c.roundedRadiusPx - 1, centre)));
+    EXPECT_EQ (black, image.getPixelAt (100 - c.roundedRadiusPx - 1, centre)) << "nothing outside";
+    EXPECT_EQ (black, image.getPixelAt (100 + c.roundedRadiusPx, centre));
+}
+
+//==============================================================================
+// A horizontal slider 200 x 48: R 8, L 20, bubble 42 wide; the slider area is x 8 to 192, so
+// a value v sits at p = 8 + 184 v. The bubble sits right of the thumb, top 24 - 20 - 8 = -4,
+// until its right edge would reach the slider's width (from p = 150 on), then left of it.
+struct BubbleCase
+{
+    double value;
+    float expectedPosition;
+    juce::Rectangle<int> expectedBounds;
+};
+
+void PrintTo (const BubbleCase& c, std::ostream* os)
+{
+    *os << "value " << c.value;
+}
+
+const BubbleCase horizontalBubbleCases[] = {
+    {0.0, 8.0f, {16, -4, 42, 20}},      {0.5, 100.0f, {108, -4, 42, 20}}, {0.76, 147.84f, {155, -4, 42, 20}},
+    {0.78, 151.52f, {101, -4, 42, 20}}, {1.0, 192.0f, {142, -4, 42, 20}},
+};
+
+class HorizontalValueBubble : public SliderDrawing, public ::testing::WithParamInterface<BubbleCase>
+{
+};
+
+TEST_P (HorizontalValueBubble, SitsBesideTheThumbAndFlipsNearTheRightEnd)
+{
+    const auto& c = GetParam();
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 200, 48, 0.0);
+
+    EXPECT_NEAR (c.expectedPosition, slider.getPositionOfValue (c.value), 1.0e-3f);
+    EXPECT_EQ (c.expectedBounds, lookAndFeel->getValueBubbleBounds (slider, c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P (Values, HorizontalValueBubble, ::testing::ValuesIn (horizontalBubbleCases));
+
+TEST_F (SliderDrawing, BubbleOfANarrowSliderIsEmptyNotNegative)
+{
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 20, 48, 0.5);
+    EXPECT_EQ (0, lookAndFeel->getValueBubbleBounds (slider, 0.5).getWidth());
+}
+
+TEST_F (SliderDrawing, RotarySliderHasNoBubble)
+{
+    juce::Slider slider;
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setSize (60, 60);
+    EXPECT_EQ (juce::Rectangle<int>(), lookAndFeel->getValueBubbleBounds (slider, 0.5));
+}
+
+//==============================================================================
+// Near the right end the bubble sits left of the thumb and its pointed corner is the
+// bottom-right one; elsewhere it sits right of the thumb, pointed at the bottom left.
+struct BubbleSideCase
+{
+    const char* label;
+    double value;
+    bool pointedBottomRight;
+};
+
+void PrintTo (const BubbleSideCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const BubbleSideCase bubbleSideCases[] = {
+    {"NearLeftEnd", 0.1, false},
+    {"Middle", 0.5, false},
+    {"NearRightEnd", 0.95, true},
+};
+
+class BubbleSide : public SliderDrawing, public ::testing::WithParamInterface<BubbleSideCase>
+{
+};
+
+TEST_P (BubbleSide, PointsTowardsTheThumb)
+{
+    const auto& c = GetParam();
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 200, 60, c.value);
+    const auto box = lookAndFeel->getSliderLayout (slider).textBoxBounds;
+    const auto area = lookAndFeel->getSliderLayout (slider).sliderBounds;
+    const auto thumbX = slider.getPositionOfValue (c.value);
+    ASSERT_EQ (c.pointedBottomRight, static_cast<float> (box.getX()) < thumbX);
+
+    const auto image = renderImage (200, 60, grey,
+                                    [&] (juce::Graphics& g)
+                                    {
+                                        lookAndFeel->drawLinearSliderThumb (
+                                            g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), thumbX,
+                                            thumbX, thumbX, juce::Slider::LinearHorizontal, slider);
+                                    });
+
+    // The body is drawn 2 below the text box and lifted 1.5 over its shadow: it spans
+    // box.y + 0.5 to box.bottom + 0.5. Its bottom corner pixels are filled only when pointed.
+    const auto cornerRow = box.getBottom() - 1;
+    const auto leftCorner = image.getPixelAt (box.getX(), cornerRow);
+    const auto rightCorner = image.getPixelAt (box.getRight() - 1, cornerRow);
+    EXPECT_EQ (c.pointedBottomRight, isNear (bubbleBody, rightCorner)) << rightCorner.toDisplayString (true);
+    EXPECT_EQ (!c.pointedBottomRight, isNear (bubbleBody, leftCorner)) << leftCorner.toDisplayString (true);
+    EXPECT_TRUE (isNear (bubbleBody, image.getPixelAt (box.getCentreX(), box.getCentreY() + 1)));
+    // Top corners are rounded on both sides.
+    EXPECT_FALSE (isNear (bubbleBody, image.getPixelAt (box.getX(), box.getY() + 1)));
+    EXPECT_FALSE (isNear (bubbleBody, image.getPixelAt (box.getRight() - 1, box.getY() + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Positions, BubbleSide, ::testing::ValuesIn (bubbleSideCases),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.label); });
+
+//==============================================================================
+struct LayoutCase
+{
+    const char* label;
+    juce::Slider::SliderStyle style;
+    int width;
+    int height;
+    int textBoxWidth;
+    int textBoxHeight;
+    bool followsThumb;
+    int areaTopShiftPx; // against JUCE's own layout
+};
+
+void PrintTo (const LayoutCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const LayoutCase layoutCases[] = {
+    // 300 high: R 8, L 20; the area starts 20 + 8 + 6 = 34 lower.
+    {"VerticalZeroSizeBox", juce::Slider::LinearVertical, 60, 300, 0, 0, true, 34},
+    {"HorizontalZeroSizeBox", juce::Slider::LinearHorizontal, 200, 48, 0, 0, true, 0},
+    {"VerticalBoxWithOwnSize", juce::Slider::LinearVertical, 60, 300, 50, 20, false, 0},
+    {"TwoValueKeepsJuceLayout", juce::Slider::TwoValueHorizontal, 200, 48, 0, 0, false, 0},
+};
+
+class SliderLayout : public SliderDrawing, public ::testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P (SliderLayout, TextBoxFollowsTheThumbUnlessSizedOrMultiValue)
+{
+    const auto& c = GetParam();
+    juce::Slider slider;
+    slider.setSliderStyle (c.style);
+    slider.setRange (0.0, 1.0);
+    if (c.style == juce::Slider::TwoValueHorizontal)
+        slider.setMinAndMaxValues (0.25, 0.75, juce::dontSendNotification);
+    else
+        slider.setValue (0.25, juce::dontSendNotification);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, c.textBoxWidth, c.textBoxHeight);
+    slider.setSize (c.width, c.height);
+
+    const auto juceLayout = lookAndFeel->juce::LookAndFeel_V4::getSliderLayout (slider);
+    const auto layout = lookAndFeel->getSliderLayout (slider);
+
+    if (c.followsThumb)
+        EXPECT_EQ (lookAndFeel->getValueBubbleBounds (slider, 0.25), layout.textBoxBounds);
+    else
+        EXPECT_EQ (juceLayout.textBoxBounds, layout.textBoxBounds);
+
+    EXPECT_EQ (juceLayout.sliderBounds.withTrimmedTop (c.areaTopShiftPx), layout.sliderBounds);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SliderLayout, ::testing::ValuesIn (layoutCases),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.label); });
+
+// The vertical example in numbers: the box is 28 x 20 (60 - 32 < 42) at x 16, its top
+// L + R + 8 = 36 above the thumb's centre; JUCE puts the area at y 8..292.
+TEST_F (SliderDrawing, VerticalSliderLayoutExample)
+{
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearVertical, 60, 300, 0.25);
+
+    const auto layout = lookAndFeel->getSliderLayout (slider);
+    EXPECT_EQ (juce::Rectangle<int> (0, 42, 60, 250), layout.sliderBounds);
+
+    const auto thumbY = slider.getPositionOfValue (0.25);
+    EXPECT_FLOAT_EQ (42.0f + 0.75f * 250.0f, thumbY) << "JUCE positions the thumb in the area it was given";
+    EXPECT_EQ (juce::Rectangle<int> (16, static_cast<int> (thumbY) - 36, 28, 20), layout.textBoxBounds);
+}
+
+//==============================================================================
+TEST_F (SliderDrawing, TrackIsDrawnFromTheSlidersOriginInTheLookAndFeelsColour)
+{
+    const juce::Colour trackColour{0xff515d64};
+    lookAndFeel->setColour (juce::Slider::trackColourId, trackColour);
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 120, 40, 0.5);
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::green); // a single slider's colour is ignored
+
+    // A slider area at (30, 10) 60 x 20: the line runs at y 10 from x 0 to 70, not offset by the area.
+    const auto image =
+        renderImage (120, 40, black,
+                     [&] (juce::Graphics& g)
+                     {
+                         lookAndFeel->drawLinearSliderBackground (g, 30, 10, 60, 20, 50.0f, 30.0f, 90.0f,
+                                                                  juce::Slider::LinearHorizontal, slider);
+                     });
+
+    EXPECT_EQ (trackColour, image.getPixelAt (0, 9));
+    EXPECT_EQ (trackColour, image.getPixelAt (69, 10));
+    EXPECT_EQ (black, image.getPixelAt (71, 10));
+    EXPECT_EQ (black, image.getPixelAt (40, 20));
+}
+
+TEST_F (SliderDrawing, DisabledThumbDiscIsTranslucentButItsRingIsNot)
+{
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearHorizontal, 100, 48, 0.5);
+    slider.setEnabled (false);
+
+    const auto image = renderImage (40, 40, black,
+                                    [&] (juce::Graphics& g) {
+                                        lookAndFeel->drawThumb (g, slider, {0.0f, 0.0f, 40.0f, 40.0f});
+                                    });
+
+    EXPECT_TRUE (isWhitish (image.getPixelAt (0, 20))) << "ring";
+    // From 0.7 of the way to the bottom-left the disc is the thumb colour (red); at 70 % over the
+    // white under the ring it lets 30 % of the white through.
+    const auto disc = image.getPixelAt (8, 32);
+    EXPECT_GE (disc.getRed(), 250);
+    EXPECT_NEAR (0.3f * 255.0f, disc.getGreen(), 4.0f);
+    EXPECT_NEAR (0.3f * 255.0f, disc.getBlue(), 4.0f);
+}
+} // namespace
