@@ -307,6 +307,33 @@ TEST_F (SliderDrawing, TrackIsDrawnFromTheSlidersOriginInTheLookAndFeelsColour)
     EXPECT_EQ (black, image.getPixelAt (40, 20));
 }
 
+TEST_F (SliderDrawing, BarSliderIsDrawnEntirelyByJuce)
+{
+    juce::Slider slider;
+    makeBubbleSlider (slider, juce::Slider::LinearBar, 120, 30, 0.4);
+    const auto draw = [&] (bool ownDrawing)
+    {
+        return renderImage (120, 30, black,
+                            [&] (juce::Graphics& g)
+                            {
+                                const auto pos = slider.getPositionOfValue (0.4);
+                                if (ownDrawing)
+                                    lookAndFeel->drawLinearSlider (g, 1, 1, 118, 28, pos, 1.0f, 119.0f,
+                                                                   juce::Slider::LinearBar, slider);
+                                else
+                                    lookAndFeel->juce::LookAndFeel_V4::drawLinearSlider (
+                                        g, 1, 1, 118, 28, pos, 1.0f, 119.0f, juce::Slider::LinearBar, slider);
+                            });
+    };
+
+    const auto own = draw (true);
+    const auto juces = draw (false);
+    EXPECT_FALSE (zr::tz::testing::isUniform (own, black));
+    for (auto y = 0; y < 30; ++y)
+        for (auto x = 0; x < 120; ++x)
+            ASSERT_EQ (juces.getPixelAt (x, y), own.getPixelAt (x, y)) << x << ", " << y;
+}
+
 TEST_F (SliderDrawing, DisabledThumbDiscIsTranslucentButItsRingIsNot)
 {
     juce::Slider slider;
