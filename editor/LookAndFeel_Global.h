@@ -69,27 +69,7 @@ public:
     juce::Path getTickShape (float height) override;
 
     //==============================================================================
-    // Sliders
-
-    /** Thumb radius and value-bubble height, in pixels, both from the slider's height. */
-    struct ThumbSize
-    {
-        float radiusPx;
-        float bubbleHeightPx;
-    };
-
-    /** Radius 8 and bubble 20 from 48 pixels of height up, shrinking to at least 6 and 18. */
-    ThumbSize getThumbSize (const juce::Slider& slider) const;
-
-    int getSliderThumbRadius (juce::Slider& slider) override;
-
-    /** Where the bubble showing a value sits: beside the thumb above a horizontal track (on
-        the thumb's left when the right side has no room), above the thumb of a vertical one. */
-    juce::Rectangle<int> getValueBubbleBounds (juce::Slider& slider, double value);
-
-    /** JUCE's layout, except that a text box without a size of its own follows the thumb as
-        its value bubble, and a vertical slider's area leaves room for the bubble on top. */
-    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+    // Slider drawing (the layout hooks are declared below)
 
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
@@ -152,6 +132,28 @@ public:
 
     /** The default face with the style "Bold", 12 pixels high, letters spaced by 0.1. */
     virtual juce::Font getBoldFont();
+
+    // Slider layout and value box (LookAndFeel_GlobalSliders.cpp).
+
+    /** Thumb radius and value-bubble height for a slider of the given height. */
+    struct ThumbSize
+    {
+        float radius;
+        float bubbleHeight;
+    };
+    ThumbSize getThumbSize (const juce::Slider& slider) const;
+
+    /** Where the value bubble for a value sits: above a vertical slider's thumb, beside a
+        horizontal one's (to its left near the right end). Empty for other styles. */
+    juce::Rectangle<int> getValueBubbleBounds (juce::Slider& slider, double value);
+
+    int getSliderThumbRadius (juce::Slider& slider) override;
+
+    /** JUCE's layout; a text box without a size of its own follows the thumb as a bubble. */
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+
+    /** The editor's value box (ValueBoxLabel). */
+    juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
 private:
     juce::SharedResourcePointer<EmbeddedFonts> fonts;
