@@ -188,6 +188,49 @@ TEST_P (BubbleSide, PointsTowardsTheThumb)
 INSTANTIATE_TEST_SUITE_P (Positions, BubbleSide, ::testing::ValuesIn (bubbleSideCases),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.label); });
 
+// A body (16, 50) 28 x 20 is drawn lifted to y 48.5..68.5. A tip in the margin of 3 pixels
+// (left and top edges included, right and bottom excluded) pulls a 6-pixel-wide pointer out
+// of the nearest edge; a tip further away leaves the plain rounded shape. A vertical slider's
+// tip lies 1 pixel below the body.
+struct PointerCase
+{
+    const char* label;
+    juce::Point<float> tip;
+    juce::Point<int> pointerPixel;
+    bool pointerDrawn;
+};
+
+void PrintTo (const PointerCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const PointerCase pointerCases[] = {
+    {"BelowTheMiddle", {30.0f, 71.0f}, {29, 68}, true},
+    {"LeftOfTheMiddle", {13.0f, 60.0f}, {15, 58}, true},
+    {"ThreeBelowIsOutside", {30.0f, 73.0f}, {29, 68}, false},
+    {"BeyondThreeLeftIsOutside", {12.0f, 60.0f}, {15, 58}, false},
+};
+
+class BubblePointer : public SliderDrawing, public ::testing::WithParamInterface<PointerCase>
+{
+};
+
+TEST_P (BubblePointer, ReachesATipWithinThreePixels)
+{
+    const auto& c = GetParam();
+    const auto image = renderImage (80, 90, grey,
+                                    [&] (juce::Graphics& g) {
+                                        lookAndFeel->drawValueBubble (g, {16.0f, 50.0f, 28.0f, 20.0f}, c.tip);
+                                    });
+
+    EXPECT_TRUE (isNear (bubbleBody, image.getPixelAt (30, 58))) << "body";
+    EXPECT_EQ (c.pointerDrawn, isNear (bubbleBody, image.getPixelAt (c.pointerPixel.x, c.pointerPixel.y)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Tips, BubblePointer, ::testing::ValuesIn (pointerCases),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.label); });
+
 //==============================================================================
 struct LayoutCase
 {
