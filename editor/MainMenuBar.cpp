@@ -21,12 +21,12 @@ constexpr int barHeightPx = 32;
 constexpr float itemMarginPx = 4.0f;
 constexpr int rowInsetPx = 4;
 
-const juce::Colour barColour{0x4c000000};
+const juce::Colour barColour {0x4c000000};
 constexpr float barCornerSize = 2.0f;
 /** The preset name dims while the state differs from the preset. */
 constexpr juce::uint8 modifiedPresetAlpha = 0x99;
 
-const juce::String abButtonName{"button a b"};
+const juce::String abButtonName {"button a b"};
 } // namespace
 
 MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
@@ -86,10 +86,9 @@ MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
 
     updateDisplay();
 
-    for (auto* item : {static_cast<juce::Component*> (&undoButton), static_cast<juce::Component*> (&redoButton),
-                       static_cast<juce::Component*> (&abButton), static_cast<juce::Component*> (&copyButton),
-                       static_cast<juce::Component*> (&previousButton), static_cast<juce::Component*> (&presetButton),
-                       static_cast<juce::Component*> (&nextButton)})
+    juce::Component* const visibleItems[] = {&undoButton,     &redoButton,   &abButton,  &copyButton,
+                                             &previousButton, &presetButton, &nextButton};
+    for (auto* item : visibleItems)
         addBarItem (item, true);
     // Hidden but in the row: it keeps its place, so showing it moves nothing.
     addBarItem (&updateButton, false);
@@ -148,7 +147,7 @@ void MainMenuBar::updateDisplay()
     const auto shownName = presetName.substring (lastSeparator + 1);
     presetButton.setButtonText (shownName);
     presetButton.setColour (juce::TextButton::textColourOffId,
-                            juce::Colours::white.withAlpha (isModified ? modifiedPresetAlpha : juce::uint8{0xff}));
+                            juce::Colours::white.withAlpha (isModified ? modifiedPresetAlpha : juce::uint8 {0xff}));
 
     const auto endName = [this] (const juce::File& file)
     { return presetPaths.isEmpty() ? juce::String() : file.getFileNameWithoutExtension(); };
