@@ -39,6 +39,7 @@ TEST_F (PresetMenuTest, ListsSubFoldersFirstThenFilesEachLevelSortedIgnoringCase
 {
     addPreset ("y.zrp");
     addPreset ("X.zrp");
+    addPreset ("W.ZRP");
     addPreset ("B/b1.zrp");
     addPreset ("a/q.zrp");
     addPreset ("a/p.zrp");
@@ -47,9 +48,9 @@ TEST_F (PresetMenuTest, ListsSubFoldersFirstThenFilesEachLevelSortedIgnoringCase
     presetFolder.getChildFile ("notes.txt").replaceWithText ("not a preset");
 
     EXPECT_EQ (menuText(),
-               "a>(inner>(deep#1|-)|-|p#2|-|q#3|-)|-|B>(b1#4|-)|-|empty>()|-|X#5|-|y#6|-|" + menuCommands());
+               "a>(inner>(deep#1|-)|-|p#2|-|q#3|-)|-|B>(b1#4|-)|-|empty>()|-|W#5|-|X#6|-|y#7|-|" + menuCommands());
     EXPECT_EQ (listedPaths(),
-               juce::StringArray ({"a/inner/deep.zrp", "a/p.zrp", "a/q.zrp", "B/b1.zrp", "X.zrp", "y.zrp"}));
+               juce::StringArray ({"a/inner/deep.zrp", "a/p.zrp", "a/q.zrp", "B/b1.zrp", "W.ZRP", "X.zrp", "y.zrp"}));
 }
 
 TEST_F (PresetMenuTest, WithoutAPresetFolderOnlyTheCommandsShow)
@@ -99,11 +100,11 @@ TEST_P (PresetMenuTickTest, TicksTheCurrentPresetAndOnlyItsOwnFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, PresetMenuTickTest,
-                          ::testing::Values (TickCase{"InFolder", "a/p.zrp", false, "a>(b>(p#1|-)|-|p#2*|-)*|-|top#3"},
-                                             TickCase{"InNestedFolder", "a/b/p.zrp", false,
-                                                      "a>(b>(p#1*|-)*|-|p#2|-)|-|top#3"},
-                                             TickCase{"AtTop", "top.zrp", false, "a>(b>(p#1|-)|-|p#2|-)|-|top#3*"},
-                                             TickCase{"Modified", "a/p.zrp", true, "a>(b>(p#1|-)|-|p#2|-)|-|top#3"}),
+                          ::testing::Values (TickCase {"InFolder", "a/p.zrp", false, "a>(b>(p#1|-)|-|p#2*|-)*|-|top#3"},
+                                             TickCase {"InNestedFolder", "a/b/p.zrp", false,
+                                                       "a>(b>(p#1*|-)*|-|p#2|-)|-|top#3"},
+                                             TickCase {"AtTop", "top.zrp", false, "a>(b>(p#1|-)|-|p#2|-)|-|top#3*"},
+                                             TickCase {"Modified", "a/p.zrp", true, "a>(b>(p#1|-)|-|p#2|-)|-|top#3"}),
                           [] (const ::testing::TestParamInfo<TickCase>& caseInfo)
                           { return std::string (caseInfo.param.name); });
 
@@ -195,11 +196,11 @@ TEST_P (SaveAsTest, SavesTheChosenFile)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SaveAsTest,
-                          ::testing::Values (SaveAsCase{"IntoThePresetFolder", "Mine.zrp", true, "Mine.zrp", true},
-                                             SaveAsCase{"IntoASubFolder", "sub/Mine.zrp", true, "sub/Mine.zrp", true},
-                                             SaveAsCase{"WithoutExtension", "sub/Mine", true, "sub/Mine.zrp", true},
-                                             SaveAsCase{"OutsideThePresetFolder", "sub/Mine.zrp", false, "sub/Mine.zrp",
-                                                        false}),
+                          ::testing::Values (SaveAsCase {"IntoThePresetFolder", "Mine.zrp", true, "Mine.zrp", true},
+                                             SaveAsCase {"IntoASubFolder", "sub/Mine.zrp", true, "sub/Mine.zrp", true},
+                                             SaveAsCase {"WithoutExtension", "sub/Mine", true, "sub/Mine.zrp", true},
+                                             SaveAsCase {"OutsideThePresetFolder", "sub/Mine.zrp", false,
+                                                         "sub/Mine.zrp", false}),
                           [] (const ::testing::TestParamInfo<SaveAsCase>& caseInfo)
                           { return std::string (caseInfo.param.name); });
 
@@ -262,8 +263,9 @@ TEST_F (PresetMenuTest, SetAsDefaultWritesTheDefaultPresetAndKeepsTheName)
 
     bar->performPresetMenuItem (MainMenuBar::setAsDefaultId);
 
-    EXPECT_TRUE (presetFolder.getChildFile ("Default Setting.zrp").existsAsFile());
+    const auto written = presetFolder.getChildFile ("Default Setting.zrp");
     EXPECT_EQ (presetName(), "Alpha");
+    EXPECT_TRUE (plugin->loadPreset (written.getFullPathName()));
 }
 
 TEST_F (PresetMenuTest, RestoreFactoryPresetsCopiesThemIntoThePresetFolder)
@@ -317,10 +319,10 @@ TEST_P (SetPresetFolderTest, StoresOnlyAnAcceptableFolder)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, SetPresetFolderTest,
-    ::testing::Values (FolderCase{"AnotherFolder",
-                                  [] (const juce::File& folder) { return folder.getSiblingFile ("other"); }, true},
-                       FolderCase{"HomeFolder", [] (const juce::File&) { return PlatformFolders::home(); }, false},
-                       FolderCase{"Root", [] (const juce::File&) { return juce::File ("/"); }, false}),
+    ::testing::Values (FolderCase {"AnotherFolder",
+                                   [] (const juce::File& folder) { return folder.getSiblingFile ("other"); }, true},
+                       FolderCase {"HomeFolder", [] (const juce::File&) { return PlatformFolders::home(); }, false},
+                       FolderCase {"Root", [] (const juce::File&) { return juce::File ("/"); }, false}),
     [] (const ::testing::TestParamInfo<FolderCase>& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST_F (PresetMenuTest, CancelledFolderChoiceKeepsTheFolder)
