@@ -29,26 +29,7 @@ SubOscillator::PhaseLaw SubOscillator::PhaseLaw::quintic (double startPhase, dou
     return law;
 }
 
-double SubOscillator::PhaseLaw::at (double u) const noexcept
-{
-    switch (kind)
-    {
-    case Kind::zero:
-        return 0.0;
-    case Kind::linear:
-        return startPhase + u * startAdvance;
-    case Kind::quintic:
-        break;
-    }
-    // Hermite quintic in u: value, slope and zero curvature matched at both ends.
-    const double v = 1.0 - u;
-    const double d = endPhase;
-    const double p0 = startPhase;
-    return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
-           v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
-}
-
-bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples) noexcept
+bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples)
 {
     if (newSampleRate == 0 || hopSamples < 2)
         return false;
@@ -65,6 +46,10 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
     invHop = 1.0 / hop;
     invHopMinusOne = 1.0 / (hop - 1);
     k = kTwoPi * hop / sampleRate;
+    // The amplitude cross-fade has the same shape every hop: a raised cosine from 0 to 1.
+    crossFade.resize (hop);
+    for (std::uint32_t n = 0; n < hop; ++n)
+        crossFade[n] = 0.5 * (1.0 - std::cos (kPi * n * invHopMinusOne));
     envelopeFilter = envelope;
     outputFilter = output;
     envelopeFilterHz = kStartEnvelopeHz;
@@ -160,7 +145,7 @@ SubOscillator::PhaseLaw SubOscillator::makePhaseFunction (State newState, double
 bool SubOscillator::render (std::vector<double>& output, double frequencyHz, double targetPhase,
                             double targetAmplitude) noexcept
 {
-    if (hop == 0 || output.size() < hop)
+    if (hop == 0 || output.size() < hop || crossFade.size() != hop)
         return false;
 
     // A NaN amplitude counts as present, like any other non-zero value.
@@ -217,8 +202,7 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const double startAmplitude = amplitude;
     for (std::uint32_t n = 0; n < hop; ++n)
     {
-        const double crossFade = 0.5 * (1.0 - std::cos (kPi * n * invHopMinusOne));
-        const double envelope = startAmplitude + (endAmplitude - startAmplitude) * crossFade;
+        const double envelope = startAmplitude + (endAmplitude - startAmplitude) * crossFade[n];
         const double smoothed = processBiquadSample (envelopeFilter, envelopeFilterState, envelope);
         output[n] = processBiquadSample (outputFilter, outputFilterState, output[n] * smoothed);
     }
