@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <random>
@@ -13,13 +14,22 @@
 
    BM_Engine runs the whole engine on a looped 4-second signal (white noise, or a bass
    line: a 55 Hz tone with its second and fourth harmonics under a slow swell, over a
-   little noise) with subs and saturation on, at 44.1, 48 and 96 kHz, mono and stereo,
-   for host blocks of 64, 512 and 4096 samples. Counters:
-     realtime_x  seconds of audio processed per second of CPU time (1 = just real time);
-     fft_share   the part of that CPU time the transforms alone would take: one hop costs
-                 a forward and an inverse 4N-point transform per channel plus the pitch
-                 tracker's 4N-point forward transform; their cost is measured in the same
-                 process on warm caches just before the timed loop, so it is a floor.
+   little noise) with every path busy: the three subs at 0 dB with their drives into the
+   saturation path at full, the saturation path at 0 dB with its drive at full (18) and
+   colour at half. The signal is generated before timing starts; the timed loop only
+   copies each host block in and processes it. Rates 44.1, 48 and 96 kHz, mono and
+   stereo, host blocks of 64, 512 and 4096 samples. The headline row is
+   bass:1/channels:2/rate:48000/block:512. Counters (all plain numbers):
+     realtime_x     seconds of audio processed per second of the thread's CPU time
+                    (1 = just real time; 150 = one instance takes 1/150 of a core);
+     core_percent   the same as a share of one core, 100 / realtime_x;
+     fft_share      the part of that CPU time the engine's transforms alone would take;
+     fft_multiple   the engine's time as a multiple of those transforms, 1 / fft_share.
+   One hop's transforms are a forward and an inverse 4N-point transform per channel plus
+   the pitch tracker's 4N-point forward transform, through the engine's own RealFft. They
+   are timed in the same process just before and just after the engine's timed loop, on
+   warm caches; the faster of the two is taken, so fft_multiple errs on the high side
+   when the machine's load changes during the run.
    BM_HopTransforms times exactly those transforms per hop, as a baseline of its own. */
 
 namespace
@@ -66,13 +76,13 @@ std::vector<std::vector<float>> makeSignal (Material material, int rate, int cha
 SubharmonicEngine::DynamicParameters busySettings()
 {
     SubharmonicEngine::Controls c;
-    c.subGainDb = { 0.0f, -3.0f, -6.0f };
-    c.subDrive = { 1.0f, 1.0f, 2.0f };
+    c.subGainDb = { 0.0f, 0.0f, 0.0f };
+    c.subDrive = { 3.0f, 5.0f, 10.0f }; // each sub's full drive
     c.subDynamics = { 0.5f, 0.5f, 0.5f };
     c.subBody = { 0.3f, 0.3f, 0.3f };
     c.subAttack = { 0.5f, 0.5f, 0.5f };
-    c.satGainDb = -6.0f;
-    c.satDrive = 4.0f;
+    c.satGainDb = 0.0f;
+    c.satDrive = 18.0f; // full drive
     c.satColor = 0.5f;
     return SubharmonicEngine::makeDynamicParameters (c);
 }
@@ -153,7 +163,7 @@ static void BM_Engine (benchmark::State& state)
     const auto signal = makeSignal (material, rate, channels);
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
-    const double fftPerHop = transformSecondsPerHop (rate, channels);
+    const double fftPerHopBefore = transformSecondsPerHop (rate, channels);
 
     std::size_t position = 0;
     std::size_t samples = 0;
@@ -177,11 +187,15 @@ static void BM_Engine (benchmark::State& state)
     const double cpu = threadCpuSeconds() - cpuStart;
     if (failed)
         state.SkipWithError ("process failed");
+    const double fftPerHop = std::min (fftPerHopBefore, transformSecondsPerHop (rate, channels));
 
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (blockSize) / rate,
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+    const double audioSeconds = static_cast<double> (samples) / rate;
     const double hops = static_cast<double> (samples) / static_cast<double> (hopFor (rate));
-    state.counters["fft_share"] = cpu > 0.0 ? fftPerHop * hops / cpu : 0.0;
+    const double fftSeconds = fftPerHop * hops;
+    state.counters["realtime_x"] = cpu > 0.0 ? audioSeconds / cpu : 0.0;
+    state.counters["core_percent"] = audioSeconds > 0.0 ? 100.0 * cpu / audioSeconds : 0.0;
+    state.counters["fft_share"] = cpu > 0.0 ? fftSeconds / cpu : 0.0;
+    state.counters["fft_multiple"] = fftSeconds > 0.0 ? cpu / fftSeconds : 0.0;
     state.SetLabel (material == Material::noise ? "noise" : "bass");
 }
 
@@ -206,11 +220,16 @@ static void BM_HopTransforms (benchmark::State& state)
         state.SkipWithError ("transform set-up failed");
         return;
     }
+    std::int64_t hops = 0;
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize (transforms.run());
-    // One iteration is one hop of audio: the transforms alone could run this much faster than real time.
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (hopFor (rate)) / rate,
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+        ++hops;
+    }
+    const double cpu = threadCpuSeconds() - cpuStart;
+    // One iteration is one hop of audio: the transforms alone run this much faster than real time.
+    state.counters["realtime_x"] = cpu > 0.0 ? static_cast<double> (hops) * static_cast<double> (hopFor (rate)) / rate / cpu : 0.0;
 }
 BENCHMARK (BM_HopTransforms)
     ->ArgNames ({ "channels", "rate" })

@@ -20,6 +20,13 @@ double fastTanh (double a) noexcept
     return 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
 }
 
+/** A NaN or infinity in the envelope state would poison every later block: such a state
+    starts again from rest. */
+void keepIfFinite (BiquadState& stored, const BiquadState& state) noexcept
+{
+    stored = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
+}
+
 bool isGainDb (double db) noexcept
 {
     return std::isfinite (db) || db == -std::numeric_limits<double>::infinity();
@@ -89,17 +96,42 @@ bool Saturator::process (DoubleBufferView view) noexcept
     const double shift = color;
     const double positive = positiveBlend;
     const double negative = negativeBlend;
-    for (std::uint32_t c = 0; c < channels; ++c)
+    // The envelope recursion is a chain of dependent operations; running two channels'
+    // chains side by side lets the processor overlap them.
+    std::uint32_t c = 0;
+    for (; c + 1 < channels; c += 2)
+    {
+        double* left = view.channels[c];
+        double* right = view.channels[c + 1];
+        BiquadState leftState = envelopeStates[c];
+        BiquadState rightState = envelopeStates[c + 1];
+        for (std::uint32_t j = 0; j < hop; ++j)
+        {
+            const double gain = inputFrom + j * inputStep;
+            const double x = left[j] * gain;
+            const double y = right[j] * gain;
+            left[j] = x - processBiquadSample (filter, leftState, std::abs (x)) * shift;
+            right[j] = y - processBiquadSample (filter, rightState, std::abs (y)) * shift;
+        }
+        keepIfFinite (envelopeStates[c], leftState);
+        keepIfFinite (envelopeStates[c + 1], rightState);
+    }
+    for (; c < channels; ++c)
     {
         double* samples = view.channels[c];
-        // Two passes: the envelope recursion first, leaving the curve's argument a in place,
-        // then the curve, whose samples are independent and so overlap in the processor.
         BiquadState state = envelopeStates[c];
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double x = samples[j] * (inputFrom + j * inputStep);
             samples[j] = x - processBiquadSample (filter, state, std::abs (x)) * shift;
         }
+        keepIfFinite (envelopeStates[c], state);
+    }
+
+    // The curve: every sample is independent, so these overlap in the processor as they are.
+    for (c = 0; c < channels; ++c)
+    {
+        double* samples = view.channels[c];
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double a = samples[j];
@@ -107,8 +139,6 @@ bool Saturator::process (DoubleBufferView view) noexcept
             const double y = blend * a / (std::abs (a) + 1.0) + (1.0 - blend) * fastTanh (a);
             samples[j] = y * (makeUpFrom + j * makeUpStep);
         }
-        // A NaN or infinity in the envelope state would poison every later block.
-        envelopeStates[c] = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
     }
     inputGain.settle();
     makeUpGain.settle();

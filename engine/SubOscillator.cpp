@@ -196,16 +196,26 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const bool limited = previousState == State::running && newState == State::running;
     const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
 
-    for (std::uint32_t n = 0; n < hop; ++n)
-        output[n] = std::sin (law.at (n * invHop));
-
+    // One pass with the filters' coefficients and states in locals: the two filter
+    // recursions are chains of dependent operations, and the sines of the following
+    // samples, which depend on nothing but n, fill the time the chains leave idle.
+    const BiquadCoefficients envelopeCoefficients = envelopeFilter;
+    const BiquadCoefficients outputCoefficients = outputFilter;
+    BiquadState envelopeState = envelopeFilterState;
+    BiquadState outputState = outputFilterState;
     const double startAmplitude = amplitude;
+    const double amplitudeChange = endAmplitude - startAmplitude;
+    const double* fade = crossFade.data();
+    double* out = output.data();
     for (std::uint32_t n = 0; n < hop; ++n)
     {
-        const double envelope = startAmplitude + (endAmplitude - startAmplitude) * crossFade[n];
-        const double smoothed = processBiquadSample (envelopeFilter, envelopeFilterState, envelope);
-        output[n] = processBiquadSample (outputFilter, outputFilterState, output[n] * smoothed);
+        const double tone = std::sin (law.at (n * invHop));
+        const double envelope = startAmplitude + amplitudeChange * fade[n];
+        const double smoothed = processBiquadSample (envelopeCoefficients, envelopeState, envelope);
+        out[n] = processBiquadSample (outputCoefficients, outputState, tone * smoothed);
     }
+    envelopeFilterState = envelopeState;
+    outputFilterState = outputState;
 
     phase = law.at (1.0);
     if (std::abs (phase) > kPhaseWrapLimit)
