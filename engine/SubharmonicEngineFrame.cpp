@@ -141,8 +141,13 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double c
             const auto& sub = subBuffers[k];
             if (sub.size() != channel.harmonicsBuffer.size())
                 return false;
+            // A local copy of the ramp: the stores below cannot change it, so the compiler
+            // computes its step once instead of once per sample.
+            const GainRamp drive = subDrives[k];
+            double* harmonics = channel.harmonicsBuffer.data();
+            const double* feed = sub.data();
             for (std::size_t i = 0; i < hop; ++i)
-                channel.harmonicsBuffer[i] += subDrives[k].at (i, hop) * sub[i];
+                harmonics[i] += drive.at (i, hop) * feed[i];
         }
     }
     for (std::size_t k = 0; k < 3; ++k)
