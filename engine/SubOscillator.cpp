@@ -1,5 +1,7 @@
 #include "SubOscillator.h"
 
+#include "OscillatorSine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -209,7 +211,7 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     double* out = output.data();
     for (std::uint32_t n = 0; n < hop; ++n)
     {
-        const double tone = std::sin (law.at (n * invHop));
+        const double tone = oscillatorSine (law.at (n * invHop));
         const double envelope = startAmplitude + amplitudeChange * fade[n];
         const double smoothed = processBiquadSample (envelopeCoefficients, envelopeState, envelope);
         out[n] = processBiquadSample (outputCoefficients, outputState, tone * smoothed);
