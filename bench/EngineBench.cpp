@@ -26,10 +26,11 @@
      fft_share      the part of that CPU time the engine's transforms alone would take;
      fft_multiple   the engine's time as a multiple of those transforms, 1 / fft_share.
    One hop's transforms are a forward and an inverse 4N-point transform per channel plus
-   the pitch tracker's 4N-point forward transform, through the engine's own RealFft. They
-   are timed in the same process just before and just after the engine's timed loop, on
-   warm caches; the faster of the two is taken, so fft_multiple errs on the high side
-   when the machine's load changes during the run.
+   the pitch tracker's 4N-point forward transform, through the engine's own RealFft. The
+   engine's CPU time is taken around each process call alone; after every 16 hops of audio
+   the timer pauses and the same number of hops of bare transforms is timed (after one
+   untimed round that warms their data), so the two figures alternate in short slices and
+   see the same load on a shared machine.
    BM_HopTransforms times exactly those transforms per hop, as a baseline of its own. */
 
 namespace
@@ -127,21 +128,20 @@ std::size_t hopFor (int rate)
     return rate > 50000 ? 2048 : 1024;
 }
 
-double transformSecondsPerHop (int rate, int channels)
+/** Times hops rounds of one hop's transforms, after one untimed round that brings their
+    data back into the cache. */
+double timeTransforms (HopTransforms& transforms, std::size_t hops)
 {
-    HopTransforms transforms (rate, channels, hopFor (rate));
-    for (int i = 0; i < 20; ++i)
-        benchmark::DoNotOptimize (transforms.run());
+    benchmark::DoNotOptimize (transforms.run());
     const double start = threadCpuSeconds();
-    int hops = 0;
-    while (threadCpuSeconds() - start < 0.05)
-    {
-        for (int i = 0; i < 50; ++i)
-            benchmark::DoNotOptimize (transforms.run());
-        hops += 50;
-    }
-    return (threadCpuSeconds() - start) / hops;
+    for (std::size_t i = 0; i < hops; ++i)
+        benchmark::DoNotOptimize (transforms.run());
+    return threadCpuSeconds() - start;
 }
+
+/** Engine time and transform time alternate in slices of this many hops of audio, so both
+    see the same load on a shared machine. */
+constexpr std::size_t kSliceHops = 16;
 } // namespace
 
 static void BM_Engine (benchmark::State& state)
@@ -163,12 +163,21 @@ static void BM_Engine (benchmark::State& state)
     const auto signal = makeSignal (material, rate, channels);
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
-    const double fftPerHopBefore = transformSecondsPerHop (rate, channels);
+    HopTransforms transforms (rate, channels, hopFor (rate));
+    if (! transforms.ok)
+    {
+        state.SkipWithError ("transform set-up failed");
+        return;
+    }
 
+    const std::size_t hop = hopFor (rate);
     std::size_t position = 0;
     std::size_t samples = 0;
+    std::size_t sliceSamples = 0;
+    std::size_t transformHops = 0;
+    double engineCpu = 0.0;
+    double transformCpu = 0.0;
     bool failed = false;
-    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
     {
         AudioBufferView view;
@@ -179,23 +188,39 @@ static void BM_Engine (benchmark::State& state)
             std::copy_n (signal[c].begin() + static_cast<std::ptrdiff_t> (position), blockSize, block[c].begin());
             view.channels[c] = block[c].data();
         }
+        const double start = threadCpuSeconds();
         failed = ! engine.process (view) || failed;
+        engineCpu += threadCpuSeconds() - start;
         benchmark::DoNotOptimize (block[0].data());
         position = (position + blockSize) % length;
         samples += blockSize;
+
+        sliceSamples += blockSize;
+        if (sliceSamples >= kSliceHops * hop)
+        {
+            state.PauseTiming();
+            const std::size_t hops = sliceSamples / hop;
+            transformCpu += timeTransforms (transforms, hops);
+            transformHops += hops;
+            sliceSamples -= hops * hop;
+            state.ResumeTiming();
+        }
     }
-    const double cpu = threadCpuSeconds() - cpuStart;
     if (failed)
         state.SkipWithError ("process failed");
-    const double fftPerHop = std::min (fftPerHopBefore, transformSecondsPerHop (rate, channels));
+    if (transformHops == 0) // a run shorter than one slice still gets its baseline
+    {
+        transformHops = kSliceHops;
+        transformCpu = timeTransforms (transforms, transformHops);
+    }
 
     const double audioSeconds = static_cast<double> (samples) / rate;
-    const double hops = static_cast<double> (samples) / static_cast<double> (hopFor (rate));
-    const double fftSeconds = fftPerHop * hops;
-    state.counters["realtime_x"] = cpu > 0.0 ? audioSeconds / cpu : 0.0;
-    state.counters["core_percent"] = audioSeconds > 0.0 ? 100.0 * cpu / audioSeconds : 0.0;
-    state.counters["fft_share"] = cpu > 0.0 ? fftSeconds / cpu : 0.0;
-    state.counters["fft_multiple"] = fftSeconds > 0.0 ? cpu / fftSeconds : 0.0;
+    const double hops = static_cast<double> (samples) / static_cast<double> (hop);
+    const double fftSeconds = transformCpu / static_cast<double> (transformHops) * hops;
+    state.counters["realtime_x"] = engineCpu > 0.0 ? audioSeconds / engineCpu : 0.0;
+    state.counters["core_percent"] = audioSeconds > 0.0 ? 100.0 * engineCpu / audioSeconds : 0.0;
+    state.counters["fft_share"] = engineCpu > 0.0 ? fftSeconds / engineCpu : 0.0;
+    state.counters["fft_multiple"] = fftSeconds > 0.0 ? engineCpu / fftSeconds : 0.0;
     state.SetLabel (material == Material::noise ? "noise" : "bass");
 }
 
