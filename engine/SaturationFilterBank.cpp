@@ -1,6 +1,7 @@
 #include "SaturationFilterBank.h"
 
 #include "BiquadDesigns.h"
+#include "DoubleLanes.h"
 
 #include <cmath>
 
@@ -18,10 +19,7 @@ void clearIfNotFinite (BiquadState& state) noexcept
     if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
         state.reset();
 }
-/** Two channels' values side by side in one vector register; every operation on it is
-    the same IEEE operation on each lane, so each lane computes exactly what scalar code
-    would. */
-typedef double Lanes __attribute__ ((vector_size (16)));
+using Lanes = DoubleLanes;
 
 struct SectionPair
 {

@@ -198,9 +198,10 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const bool limited = previousState == State::running && newState == State::running;
     const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
 
-    // One pass with the filters' coefficients and states in locals: the two filter
-    // recursions are chains of dependent operations, and the sines of the following
-    // samples, which depend on nothing but n, fill the time the chains leave idle.
+    // One pass with the filters' coefficients and states in locals. The two filter
+    // recursions are chains of dependent operations; the phases and sines, which depend on
+    // nothing but n, are computed two samples at a time and fill the time the chains leave
+    // idle.
     const BiquadCoefficients envelopeCoefficients = envelopeFilter;
     const BiquadCoefficients outputCoefficients = outputFilter;
     BiquadState envelopeState = envelopeFilterState;
@@ -209,13 +210,26 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const double amplitudeChange = endAmplitude - startAmplitude;
     const double* fade = crossFade.data();
     double* out = output.data();
-    for (std::uint32_t n = 0; n < hop; ++n)
-    {
-        const double tone = oscillatorSine (law.at (n * invHop));
+    const auto filter = [&] (std::uint32_t n, double tone) {
         const double envelope = startAmplitude + amplitudeChange * fade[n];
         const double smoothed = processBiquadSample (envelopeCoefficients, envelopeState, envelope);
         out[n] = processBiquadSample (outputCoefficients, outputState, tone * smoothed);
+    };
+    std::uint32_t n = 0;
+    for (; n + 3 < hop; n += 4)
+    {
+        const double first = static_cast<double> (n);
+        const DoubleLanes early = DoubleLanes { first, first + 1.0 } * invHop;
+        const DoubleLanes late = DoubleLanes { first + 2.0, first + 3.0 } * invHop;
+        const DoubleLanes earlyTones = oscillatorSine (law.at (early));
+        const DoubleLanes lateTones = oscillatorSine (law.at (late));
+        filter (n, earlyTones[0]);
+        filter (n + 1, earlyTones[1]);
+        filter (n + 2, lateTones[0]);
+        filter (n + 3, lateTones[1]);
     }
+    for (; n < hop; ++n)
+        filter (n, oscillatorSine (law.at (n * invHop)));
     envelopeFilterState = envelopeState;
     outputFilterState = outputState;
 

@@ -50,20 +50,22 @@ public:
 
         static PhaseLaw quintic (double startPhase, double endPhase, double startAdvance, double endAdvance) noexcept;
 
-        /** Inline: it runs once per sample. */
-        double at (double u) const noexcept
+        /** Inline: it runs once per sample. Value is double, or DoubleLanes for two
+            samples at once (each lane then gets exactly the double result). */
+        template <typename Value>
+        Value at (Value u) const noexcept
         {
             switch (kind)
             {
             case Kind::zero:
-                return 0.0;
+                return Value {};
             case Kind::linear:
                 return startPhase + u * startAdvance;
             case Kind::quintic:
                 break;
             }
             // Hermite quintic in u: value, slope and zero curvature matched at both ends.
-            const double v = 1.0 - u;
+            const Value v = 1.0 - u;
             const double d = endPhase;
             const double p0 = startPhase;
             return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +

@@ -60,3 +60,20 @@ TEST (OscillatorSine, HandsEverythingOutsideItsRangeToTheLibrary)
     EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::infinity())));
     EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::quiet_NaN())));
 }
+
+TEST (OscillatorSine, TwoLaneFormGivesEachLaneTheScalarValue)
+{
+    // Pairs in the same quadrant, in neighbouring quadrants (both polynomials), with
+    // negative phases and with one lane outside the range.
+    std::mt19937_64 random (11);
+    std::uniform_real_distribution<double> phase (-420000.0, 420000.0);
+    std::uniform_real_distribution<double> step (-2.0, 2.0);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const double a = phase (random);
+        const double b = i % 97 == 0 ? 3.0e6 : a + step (random);
+        const DoubleLanes lanes = oscillatorSine (DoubleLanes { a, b });
+        ASSERT_EQ (lanes[0], oscillatorSine (a)) << a;
+        ASSERT_EQ (lanes[1], oscillatorSine (b)) << b;
+    }
+}

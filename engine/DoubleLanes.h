@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+/** Two doubles side by side in one vector register (GCC and Clang vector extensions).
+    Every arithmetic operation on it is the same IEEE operation on each lane, so a lane
+    computes exactly what the same scalar code computes; work on two independent values
+    (two channels, two samples) then costs one operation instead of two. */
+typedef double DoubleLanes __attribute__ ((vector_size (16)));
+
+/** The matching integer lanes: comparisons of DoubleLanes give these (all ones or 0). */
+typedef std::int64_t IntegerLanes __attribute__ ((vector_size (16)));
