@@ -9,13 +9,17 @@ namespace
 {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-/** dst[i] += src[i]; false, adding nothing, when the lengths differ. */
-bool addBuffer (std::vector<double>& dst, const std::vector<double>& src) noexcept
+/** output = dry + harmonics + the three subs, added in that order starting from 0 (so a
+    -0 dry sample gives +0, as accumulating into a cleared buffer does); false, writing
+    nothing, when the lengths differ. */
+bool sumPaths (std::vector<double>& output, const std::vector<double>& dry, const std::vector<double>& harmonics,
+               const std::array<std::vector<double>, 3>& subs) noexcept
 {
-    if (dst.size() != src.size())
+    const std::size_t n = output.size();
+    if (dry.size() != n || harmonics.size() != n || subs[0].size() != n || subs[1].size() != n || subs[2].size() != n)
         return false;
-    for (std::size_t i = 0; i < dst.size(); ++i)
-        dst[i] += src[i];
+    for (std::size_t i = 0; i < n; ++i)
+        output[i] = ((((0.0 + dry[i]) + harmonics[i]) + subs[0][i]) + subs[1][i]) + subs[2][i];
     return true;
 }
 } // namespace
@@ -173,12 +177,8 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
             return false;
         saturationMute.apply (channel.harmonicsBuffer);
 
-        std::fill (output.begin(), output.end(), 0.0);
-        if (! addBuffer (output, channel.dryBuffer) || ! addBuffer (output, channel.harmonicsBuffer))
+        if (! sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
             return false;
-        for (const auto& sub : subBuffers)
-            if (! addBuffer (output, sub))
-                return false;
 
         outputGain.apply (output);
         if (! channel.outputMeters.process (output.data(), hop))
