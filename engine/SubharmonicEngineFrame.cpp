@@ -74,13 +74,15 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
             || ! transform.forward (frameBuffer, channels[c].spectrum))
             return false;
 
-    std::fill (averagedSpectrum.begin(), averagedSpectrum.end(), std::complex<double> {});
-    for (const auto& channel : channels)
-        for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
-            averagedSpectrum[k] += channel.spectrum[k];
+    // Each bin summed from 0 over the channels in order, then scaled: one pass.
     const double perChannel = 1.0 / static_cast<double> (channels.size());
-    for (auto& bin : averagedSpectrum)
-        bin *= perChannel;
+    for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+    {
+        std::complex<double> sum {};
+        for (const auto& channel : channels)
+            sum += channel.spectrum[k];
+        averagedSpectrum[k] = sum * perChannel;
+    }
     return true;
 }
 
