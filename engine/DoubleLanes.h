@@ -10,3 +10,6 @@ typedef double DoubleLanes __attribute__ ((vector_size (16)));
 
 /** The matching integer lanes: comparisons of DoubleLanes give these (all ones or 0). */
 typedef std::int64_t IntegerLanes __attribute__ ((vector_size (16)));
+
+/** Unsigned integer lanes, for bit arithmetic that may wrap. */
+typedef std::uint64_t UnsignedLanes __attribute__ ((vector_size (16)));

@@ -1,5 +1,8 @@
 #include "Saturator.h"
 
+#include "DoubleLanes.h"
+#include "InlineExponential.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,12 +15,20 @@ double dbToGain (double db) noexcept
     return static_cast<double> (std::pow (10.0f, static_cast<float> (db) * 0.05f));
 }
 
-/** tanh through one exponential: 1 - 2 / (e^2a + 1). About four times faster than
-    std::tanh here and within 4e-16 of it; it tends to +-1 without overflow trouble, as
-    e^2a goes to infinity or 0. */
-double fastTanh (double a) noexcept
+/** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
+    to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
+    DoubleLanes (each lane then gets exactly the double result). */
+template <typename Value>
+Value fastTanh (Value a) noexcept
 {
-    return 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
+    return 1.0 - 2.0 / (inlineExp (2.0 * a) + 1.0);
+}
+
+/** The saturation curve at a, blending a / (|a| + 1) with tanh (a) by blend. */
+template <typename Value>
+Value curve (Value a, Value blend, Value magnitude) noexcept
+{
+    return blend * a / (magnitude + 1.0) + (1.0 - blend) * fastTanh (a);
 }
 
 /** A NaN or infinity in the envelope state would poison every later block: such a state
@@ -128,15 +139,26 @@ bool Saturator::process (DoubleBufferView view) noexcept
         keepIfFinite (envelopeStates[c], state);
     }
 
-    // The curve: every sample is independent, so these overlap in the processor as they are.
+    // The curve: every sample is independent, so two go through it side by side.
+    const DoubleLanes positives { positive, positive };
+    const DoubleLanes negatives { negative, negative };
     for (c = 0; c < channels; ++c)
     {
         double* samples = view.channels[c];
-        for (std::uint32_t j = 0; j < hop; ++j)
+        std::uint32_t j = 0;
+        for (; j + 1 < hop; j += 2)
+        {
+            const DoubleLanes a { samples[j], samples[j + 1] };
+            const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, a < 0.0 ? -a : a);
+            const DoubleLanes position { static_cast<double> (j), static_cast<double> (j + 1) };
+            const DoubleLanes out = y * (makeUpFrom + position * makeUpStep);
+            samples[j] = out[0];
+            samples[j + 1] = out[1];
+        }
+        for (; j < hop; ++j)
         {
             const double a = samples[j];
-            const double blend = a >= 0.0 ? positive : negative;
-            const double y = blend * a / (std::abs (a) + 1.0) + (1.0 - blend) * fastTanh (a);
+            const double y = curve (a, a >= 0.0 ? positive : negative, std::abs (a));
             samples[j] = y * (makeUpFrom + j * makeUpStep);
         }
     }
