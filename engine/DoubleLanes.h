@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 /** Two doubles side by side in one vector register (GCC and Clang vector extensions).
     Every arithmetic operation on it is the same IEEE operation on each lane, so a lane
@@ -13,3 +14,15 @@ typedef std::int64_t IntegerLanes __attribute__ ((vector_size (16)));
 
 /** Unsigned integer lanes, for bit arithmetic that may wrap. */
 typedef std::uint64_t UnsignedLanes __attribute__ ((vector_size (16)));
+
+/** |x| in each lane, exactly as std::abs: the sign bit cleared (so -0 gives +0). */
+inline DoubleLanes absolute (DoubleLanes x) noexcept
+{
+    const UnsignedLanes allButSign = { ~(std::uint64_t { 1 } << 63), ~(std::uint64_t { 1 } << 63) };
+    UnsignedLanes bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    bits &= allButSign;
+    DoubleLanes result;
+    std::memcpy (&result, &bits, sizeof result);
+    return result;
+}

@@ -71,7 +71,7 @@ inline double inlineExp (double x) noexcept
 inline DoubleLanes inlineExp (DoubleLanes x) noexcept
 {
     using namespace inline_exp_detail;
-    const DoubleLanes magnitude = x < 0.0 ? -x : x;
+    const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kInlineExpLimit;
     if (! (inRange[0] && inRange[1]))
         return DoubleLanes { inlineExp (x[0]), inlineExp (x[1]) };

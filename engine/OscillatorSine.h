@@ -93,7 +93,7 @@ inline double oscillatorSine (double x) noexcept
 inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
 {
     using namespace oscillator_sine_detail;
-    const DoubleLanes magnitude = x < 0.0 ? -x : x;
+    const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kOscillatorSineLimit;
     if (! (inRange[0] && inRange[1]))
         return DoubleLanes { oscillatorSine (x[0]), oscillatorSine (x[1]) };

@@ -114,18 +114,23 @@ bool Saturator::process (DoubleBufferView view) noexcept
     {
         double* left = view.channels[c];
         double* right = view.channels[c + 1];
-        BiquadState leftState = envelopeStates[c];
-        BiquadState rightState = envelopeStates[c + 1];
+        // Lane 0 is the left channel, lane 1 the right; the operations are processBiquadSample's.
+        DoubleLanes s1 { envelopeStates[c].s1, envelopeStates[c + 1].s1 };
+        DoubleLanes s2 { envelopeStates[c].s2, envelopeStates[c + 1].s2 };
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double gain = inputFrom + j * inputStep;
-            const double x = left[j] * gain;
-            const double y = right[j] * gain;
-            left[j] = x - processBiquadSample (filter, leftState, std::abs (x)) * shift;
-            right[j] = y - processBiquadSample (filter, rightState, std::abs (y)) * shift;
+            const DoubleLanes x = DoubleLanes { left[j], right[j] } * gain;
+            const DoubleLanes magnitude = absolute (x);
+            const DoubleLanes envelope = filter.b0 * magnitude + s1;
+            s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
+            s2 = filter.b2 * magnitude - filter.a2 * envelope;
+            const DoubleLanes out = x - envelope * shift;
+            left[j] = out[0];
+            right[j] = out[1];
         }
-        keepIfFinite (envelopeStates[c], leftState);
-        keepIfFinite (envelopeStates[c + 1], rightState);
+        keepIfFinite (envelopeStates[c], { s1[0], s2[0] });
+        keepIfFinite (envelopeStates[c + 1], { s1[1], s2[1] });
     }
     for (; c < channels; ++c)
     {
@@ -149,7 +154,7 @@ bool Saturator::process (DoubleBufferView view) noexcept
         for (; j + 1 < hop; j += 2)
         {
             const DoubleLanes a { samples[j], samples[j + 1] };
-            const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, a < 0.0 ? -a : a);
+            const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, absolute (a));
             const DoubleLanes position { static_cast<double> (j), static_cast<double> (j + 1) };
             const DoubleLanes out = y * (makeUpFrom + position * makeUpStep);
             samples[j] = out[0];
