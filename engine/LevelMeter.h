@@ -93,14 +93,27 @@ public:
     {
         if (view.isEmpty())
             return true;
-        double sumOfSquares = 0.0;
+        // Four partial sums, so consecutive additions do not wait for each other; the
+        // reading differs from a single running sum by rounding only.
+        std::array<double, 4> partial {};
         const auto channels = this->channelsOf (view);
         for (std::uint32_t c = 0; c < channels; ++c)
-            for (std::uint64_t i = 0; i < view.numSamples; ++i)
+        {
+            const Sample* samples = view.channels[c];
+            const std::uint64_t whole = view.numSamples / 4 * 4;
+            for (std::uint64_t i = 0; i < whole; i += 4)
+                for (std::size_t lane = 0; lane < 4; ++lane)
+                {
+                    const auto x = static_cast<double> (samples[i + lane]);
+                    partial[lane] += x * x;
+                }
+            for (std::uint64_t i = whole; i < view.numSamples; ++i)
             {
-                const auto x = static_cast<double> (view.channels[c][i]);
-                sumOfSquares += x * x;
+                const auto x = static_cast<double> (samples[i]);
+                partial[0] += x * x;
             }
+        }
+        const double sumOfSquares = (partial[0] + partial[1]) + (partial[2] + partial[3]);
         this->value = this->toDb (std::sqrt (sumOfSquares / (static_cast<double> (channels) * static_cast<double> (view.numSamples))));
         return true;
     }
