@@ -19,17 +19,17 @@ void clearIfNotFinite (BiquadState& state) noexcept
     if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
         state.reset();
 }
-using Lanes = DoubleLanes;
 
+/** One section's state on two channels: lane 0 the first channel, lane 1 the second. */
 struct SectionPair
 {
-    Lanes s1;
-    Lanes s2;
+    DoubleLanes s1;
+    DoubleLanes s2;
 };
 
 SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
 {
-    return { Lanes { a.s1, b.s1 }, Lanes { a.s2, b.s2 } };
+    return { DoubleLanes { a.s1, b.s1 }, DoubleLanes { a.s2, b.s2 } };
 }
 
 void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
@@ -39,9 +39,9 @@ void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
 }
 
 /** processBiquadSample on both lanes, the same operations in the same order. */
-inline Lanes processSectionPair (const BiquadCoefficients& c, SectionPair& s, Lanes x) noexcept
+inline DoubleLanes processSectionPair (const BiquadCoefficients& c, SectionPair& s, DoubleLanes x) noexcept
 {
-    const Lanes y = c.b0 * x + s.s1;
+    const DoubleLanes y = c.b0 * x + s.s1;
     s.s1 = c.b1 * x + s.s2 - c.a1 * y;
     s.s2 = c.b2 * x - c.a2 * y;
     return y;
@@ -199,7 +199,7 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
     SectionPair s3 = pairOf (leftStates[3], rightStates[3]);
     for (std::size_t i = 0; i < numSamples; ++i)
     {
-        Lanes x = { left[i], right[i] };
+        DoubleLanes x = { left[i], right[i] };
         x = processSectionPair (lowPass, s0, x);
         x = processSectionPair (high, s1, x);
         x = processSectionPair (highShelving, s2, x);

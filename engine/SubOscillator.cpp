@@ -200,8 +200,8 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
 
     // One pass with the filters' coefficients and states in locals. The two filter
     // recursions are chains of dependent operations; the phases and sines, which depend on
-    // nothing but n, are computed two samples at a time and fill the time the chains leave
-    // idle.
+    // nothing but n, are computed four samples at a time, in two pairs of vector lanes,
+    // and fill the time the chains leave idle.
     const BiquadCoefficients envelopeCoefficients = envelopeFilter;
     const BiquadCoefficients outputCoefficients = outputFilter;
     BiquadState envelopeState = envelopeFilterState;
