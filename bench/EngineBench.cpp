@@ -46,7 +46,7 @@ enum class Material
 
 double threadCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
 }
@@ -66,8 +66,9 @@ std::vector<std::vector<float>> makeSignal (Material material, int rate, int cha
             else
             {
                 const double swell = 0.6 + 0.4 * std::sin (2.0 * kPi * 0.5 * t);
-                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) + 0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3)
-                                    + 0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
+                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) +
+                                    0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3) +
+                                    0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
                 s[c][i] = static_cast<float> (swell * tone) + 0.01f * white (random);
             }
         }
@@ -77,11 +78,11 @@ std::vector<std::vector<float>> makeSignal (Material material, int rate, int cha
 SubharmonicEngine::DynamicParameters busySettings()
 {
     SubharmonicEngine::Controls c;
-    c.subGainDb = { 0.0f, 0.0f, 0.0f };
-    c.subDrive = { 3.0f, 5.0f, 10.0f }; // each sub's full drive
-    c.subDynamics = { 0.5f, 0.5f, 0.5f };
-    c.subBody = { 0.3f, 0.3f, 0.3f };
-    c.subAttack = { 0.5f, 0.5f, 0.5f };
+    c.subGainDb = {0.0f, 0.0f, 0.0f};
+    c.subDrive = {3.0f, 5.0f, 10.0f}; // each sub's full drive
+    c.subDynamics = {0.5f, 0.5f, 0.5f};
+    c.subBody = {0.3f, 0.3f, 0.3f};
+    c.subAttack = {0.5f, 0.5f, 0.5f};
     c.satGainDb = 0.0f;
     c.satDrive = 18.0f; // full drive
     c.satColor = 0.5f;
@@ -92,14 +93,14 @@ SubharmonicEngine::DynamicParameters busySettings()
 struct HopTransforms
 {
     HopTransforms (int rate, int channels, std::size_t hop)
-        : frame (4 * hop, 0.25), spectra (static_cast<std::size_t> (channels),
-                                          std::vector<std::complex<double>> (2 * hop + 1))
+        : frame (4 * hop, 0.25),
+          spectra (static_cast<std::size_t> (channels), std::vector<std::complex<double>> (2 * hop + 1))
     {
         std::uint64_t order = 0;
-        while ((std::size_t { 1 } << order) < 4 * hop)
+        while ((std::size_t{1} << order) < 4 * hop)
             ++order;
-        ok = main.init (order, RealFft::Scaling::divideInverse)
-             && logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
+        ok = main.init (order, RealFft::Scaling::divideInverse) &&
+             logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
         std::mt19937 random (2);
         std::uniform_real_distribution<double> value (-1.0, 1.0);
         for (auto& x : frame)
@@ -155,7 +156,7 @@ static void BM_Engine (benchmark::State& state)
     SubharmonicEngine::StaticParameters s;
     s.sampleRate = rate;
     s.numChannels = channels;
-    if (! engine.prepare (s) || ! engine.update (busySettings()))
+    if (!engine.prepare (s) || !engine.update (busySettings()))
     {
         state.SkipWithError ("engine set-up failed");
         return;
@@ -164,7 +165,7 @@ static void BM_Engine (benchmark::State& state)
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
     HopTransforms transforms (rate, channels, hopFor (rate));
-    if (! transforms.ok)
+    if (!transforms.ok)
     {
         state.SkipWithError ("transform set-up failed");
         return;
@@ -189,7 +190,7 @@ static void BM_Engine (benchmark::State& state)
             view.channels[c] = block[c].data();
         }
         const double start = threadCpuSeconds();
-        failed = ! engine.process (view) || failed;
+        failed = !engine.process (view) || failed;
         engineCpu += threadCpuSeconds() - start;
         benchmark::DoNotOptimize (block[0].data());
         position = (position + blockSize) % length;
@@ -226,12 +227,12 @@ static void BM_Engine (benchmark::State& state)
 
 static void engineArguments (benchmark::internal::Benchmark* b)
 {
-    b->ArgNames ({ "bass", "channels", "rate", "block" });
-    for (int material : { 0, 1 })
-        for (int channels : { 1, 2 })
-            for (int rate : { 44100, 48000, 96000 })
-                for (int block : { 64, 512, 4096 })
-                    b->Args ({ material, channels, rate, block });
+    b->ArgNames ({"bass", "channels", "rate", "block"});
+    for (int material : {0, 1})
+        for (int channels : {1, 2})
+            for (int rate : {44100, 48000, 96000})
+                for (int block : {64, 512, 4096})
+                    b->Args ({material, channels, rate, block});
 }
 BENCHMARK (BM_Engine)->Apply (engineArguments)->Unit (benchmark::kMicrosecond);
 
@@ -240,7 +241,7 @@ static void BM_HopTransforms (benchmark::State& state)
     const int channels = static_cast<int> (state.range (0));
     const int rate = static_cast<int> (state.range (1));
     HopTransforms transforms (rate, channels, hopFor (rate));
-    if (! transforms.ok)
+    if (!transforms.ok)
     {
         state.SkipWithError ("transform set-up failed");
         return;
@@ -254,11 +255,12 @@ static void BM_HopTransforms (benchmark::State& state)
     }
     const double cpu = threadCpuSeconds() - cpuStart;
     // One iteration is one hop of audio: the transforms alone run this much faster than real time.
-    state.counters["realtime_x"] = cpu > 0.0 ? static_cast<double> (hops) * static_cast<double> (hopFor (rate)) / rate / cpu : 0.0;
+    state.counters["realtime_x"] =
+        cpu > 0.0 ? static_cast<double> (hops) * static_cast<double> (hopFor (rate)) / rate / cpu : 0.0;
 }
 BENCHMARK (BM_HopTransforms)
-    ->ArgNames ({ "channels", "rate" })
-    ->ArgsProduct ({ { 1, 2 }, { 44100, 48000, 96000 } })
+    ->ArgNames ({"channels", "rate"})
+    ->ArgsProduct ({{1, 2}, {44100, 48000, 96000}})
     ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

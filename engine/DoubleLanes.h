@@ -18,7 +18,7 @@ typedef std::uint64_t UnsignedLanes __attribute__ ((vector_size (16)));
 /** |x| in each lane, exactly as std::abs: the sign bit cleared (so -0 gives +0). */
 inline DoubleLanes absolute (DoubleLanes x) noexcept
 {
-    const UnsignedLanes allButSign = { ~(std::uint64_t { 1 } << 63), ~(std::uint64_t { 1 } << 63) };
+    const UnsignedLanes allButSign = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
     UnsignedLanes bits;
     std::memcpy (&bits, &x, sizeof bits);
     bits &= allButSign;

@@ -19,8 +19,7 @@ constexpr double kInlineExpLimit = 700.0;
 
 namespace inline_exp_detail
 {
-template <typename To, typename From>
-inline To sameBits (const From& from) noexcept
+template <typename To, typename From> inline To sameBits (const From& from) noexcept
 {
     static_assert (sizeof (To) == sizeof (From), "types of one size");
     To to;
@@ -33,8 +32,7 @@ inline To sameBits (const From& from) noexcept
 constexpr double kRoundingShift = 6755399441055744.0;
 
 /** e^x without the final scaling: writes the shifted k and returns e^r. */
-template <typename Value>
-inline Value expOfRemainder (Value x, Value& shifted) noexcept
+template <typename Value> inline Value expOfRemainder (Value x, Value& shifted) noexcept
 {
     constexpr double log2e = 1.44269504088896338700e+00;
     constexpr double ln2High = 6.93147180369123816490e-01;
@@ -58,7 +56,7 @@ inline Value expOfRemainder (Value x, Value& shifted) noexcept
 inline double inlineExp (double x) noexcept
 {
     using namespace inline_exp_detail;
-    if (! (std::abs (x) < kInlineExpLimit))
+    if (!(std::abs (x) < kInlineExpLimit))
         return std::exp (x);
     double shifted = 0.0;
     const double y = expOfRemainder (x, shifted);
@@ -73,9 +71,9 @@ inline DoubleLanes inlineExp (DoubleLanes x) noexcept
     using namespace inline_exp_detail;
     const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kInlineExpLimit;
-    if (! (inRange[0] && inRange[1]))
-        return DoubleLanes { inlineExp (x[0]), inlineExp (x[1]) };
-    DoubleLanes shifted {};
+    if (!(inRange[0] && inRange[1]))
+        return DoubleLanes{inlineExp (x[0]), inlineExp (x[1])};
+    DoubleLanes shifted{};
     const DoubleLanes y = expOfRemainder (x, shifted);
     const UnsignedLanes k = sameBits<UnsignedLanes> (shifted) - sameBits<std::uint64_t> (kRoundingShift);
     return sameBits<DoubleLanes> (sameBits<UnsignedLanes> (y) + (k << 52));

@@ -68,7 +68,7 @@ public:
         // Four running maxima, so consecutive comparisons do not wait for each other. The
         // maximum does not depend on the order of the samples, and a NaN sample is skipped
         // by every lane as it is by a single running maximum, so the reading is the same.
-        std::array<double, 4> lanes {};
+        std::array<double, 4> lanes{};
         for (std::uint32_t c = 0; c < this->channelsOf (view); ++c)
         {
             const Sample* x = view.channels[c];
@@ -95,7 +95,7 @@ public:
             return true;
         // Four partial sums, so consecutive additions do not wait for each other; the
         // reading differs from a single running sum by rounding only.
-        std::array<double, 4> partial {};
+        std::array<double, 4> partial{};
         const auto channels = this->channelsOf (view);
         for (std::uint32_t c = 0; c < channels; ++c)
         {

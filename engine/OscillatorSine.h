@@ -21,8 +21,7 @@ constexpr double kOscillatorSineLimit = 1.0e6;
 namespace oscillator_sine_detail
 {
 /** The same bits seen as the other lane type. */
-template <typename To, typename From>
-inline To sameBits (const From& from) noexcept
+template <typename To, typename From> inline To sameBits (const From& from) noexcept
 {
     static_assert (sizeof (To) == sizeof (From), "lane types of one size");
     To to;
@@ -36,8 +35,7 @@ constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 constexpr double kRoundingShift = 6755399441055744.0;
 
 /** x minus quarterTurns times pi/2, in three parts. */
-template <typename Value>
-inline Value reduce (Value x, Value quarterTurns) noexcept
+template <typename Value> inline Value reduce (Value x, Value quarterTurns) noexcept
 {
     constexpr double piOverTwo1 = 1.57079632673412561417e+00; // first 33 bits of pi/2
     constexpr double piOverTwo2 = 6.07710050630396597660e-11; // next 33 bits
@@ -45,8 +43,7 @@ inline Value reduce (Value x, Value quarterTurns) noexcept
     return ((x - quarterTurns * piOverTwo1) - quarterTurns * piOverTwo2) - quarterTurns * piOverTwo3;
 }
 
-template <typename Value>
-inline Value sinePolynomial (Value r, Value z) noexcept
+template <typename Value> inline Value sinePolynomial (Value r, Value z) noexcept
 {
     constexpr double s1 = -1.66666666666666324348e-01;
     constexpr double s2 = 8.33333333332248946124e-03;
@@ -57,8 +54,7 @@ inline Value sinePolynomial (Value r, Value z) noexcept
     return r + r * z * (s1 + z * (s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)))));
 }
 
-template <typename Value>
-inline Value cosinePolynomial (Value z) noexcept
+template <typename Value> inline Value cosinePolynomial (Value z) noexcept
 {
     constexpr double c1 = 4.16666666666666019037e-02;
     constexpr double c2 = -1.38888888888741095749e-03;
@@ -76,7 +72,7 @@ inline Value cosinePolynomial (Value z) noexcept
 inline double oscillatorSine (double x) noexcept
 {
     using namespace oscillator_sine_detail;
-    if (! (std::abs (x) < kOscillatorSineLimit))
+    if (!(std::abs (x) < kOscillatorSineLimit))
         return std::sin (x);
 
     const double n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
@@ -95,8 +91,8 @@ inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
     using namespace oscillator_sine_detail;
     const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kOscillatorSineLimit;
-    if (! (inRange[0] && inRange[1]))
-        return DoubleLanes { oscillatorSine (x[0]), oscillatorSine (x[1]) };
+    if (!(inRange[0] && inRange[1]))
+        return DoubleLanes{oscillatorSine (x[0]), oscillatorSine (x[1])};
 
     const DoubleLanes shifted = x * kTwoOverPi + kRoundingShift;
     const DoubleLanes n = shifted - kRoundingShift;
@@ -106,7 +102,7 @@ inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
     const IntegerLanes useCosine = -(quadrant & 1);   // all ones in quadrants 1 and 3
     const IntegerLanes negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
     // Both lanes mostly lie in the same quadrant: then only one polynomial is needed.
-    IntegerLanes chosen {};
+    IntegerLanes chosen{};
     if (useCosine[0] == useCosine[1])
     {
         const DoubleLanes value = useCosine[0] == 0 ? sinePolynomial (r, z) : cosinePolynomial (z);
@@ -116,8 +112,7 @@ inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
     {
         const DoubleLanes sine = sinePolynomial (r, z);
         const DoubleLanes cosine = cosinePolynomial (z);
-        chosen = (sameBits<IntegerLanes> (sine) & ~useCosine)
-                 | (sameBits<IntegerLanes> (cosine) & useCosine);
+        chosen = (sameBits<IntegerLanes> (sine) & ~useCosine) | (sameBits<IntegerLanes> (cosine) & useCosine);
     }
     const IntegerLanes signedValue = chosen ^ negate;
     return sameBits<DoubleLanes> (signedValue);

@@ -84,13 +84,13 @@ bool RealFft::forward (const std::vector<double>& frame, std::vector<std::comple
     // input); otherwise through the own buffers.
     auto* in = const_cast<double*> (frame.data());
     auto* out = reinterpret_cast<fftw_complex*> (spectrum.data());
-    if (fftw_alignment_of (in) == fftw_alignment_of (real)
-        && fftw_alignment_of (reinterpret_cast<double*> (out)) == fftw_alignment_of (&complex[0][0]))
+    if (fftw_alignment_of (in) == fftw_alignment_of (real) &&
+        fftw_alignment_of (reinterpret_cast<double*> (out)) == fftw_alignment_of (&complex[0][0]))
     {
         fftw_execute_dft_r2c (forwardPlan, in, out);
         if (scale != 1.0)
             for (auto& bin : spectrum)
-                bin = { bin.real() * scale, bin.imag() * scale };
+                bin = {bin.real() * scale, bin.imag() * scale};
         return true;
     }
 

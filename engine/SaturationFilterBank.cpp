@@ -29,13 +29,13 @@ struct SectionPair
 
 SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
 {
-    return { DoubleLanes { a.s1, b.s1 }, DoubleLanes { a.s2, b.s2 } };
+    return {DoubleLanes{a.s1, b.s1}, DoubleLanes{a.s2, b.s2}};
 }
 
 void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
 {
-    a = { p.s1[0], p.s2[0] };
-    b = { p.s1[1], p.s2[1] };
+    a = {p.s1[0], p.s2[0]};
+    b = {p.s1[1], p.s2[1]};
 }
 
 /** processBiquadSample on both lanes, the same operations in the same order. */
@@ -199,7 +199,7 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
     SectionPair s3 = pairOf (leftStates[3], rightStates[3]);
     for (std::size_t i = 0; i < numSamples; ++i)
     {
-        DoubleLanes x = { left[i], right[i] };
+        DoubleLanes x = {left[i], right[i]};
         x = processSectionPair (lowPass, s0, x);
         x = processSectionPair (high, s1, x);
         x = processSectionPair (highShelving, s2, x);

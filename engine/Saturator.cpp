@@ -18,15 +18,13 @@ double dbToGain (double db) noexcept
 /** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
     to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
     DoubleLanes (each lane then gets exactly the double result). */
-template <typename Value>
-Value fastTanh (Value a) noexcept
+template <typename Value> Value fastTanh (Value a) noexcept
 {
     return 1.0 - 2.0 / (inlineExp (2.0 * a) + 1.0);
 }
 
 /** The saturation curve at a, blending a / (|a| + 1) with tanh (a) by blend. */
-template <typename Value>
-Value curve (Value a, Value blend, Value magnitude) noexcept
+template <typename Value> Value curve (Value a, Value blend, Value magnitude) noexcept
 {
     return blend * a / (magnitude + 1.0) + (1.0 - blend) * fastTanh (a);
 }
@@ -115,12 +113,12 @@ bool Saturator::process (DoubleBufferView view) noexcept
         double* left = view.channels[c];
         double* right = view.channels[c + 1];
         // Lane 0 is the left channel, lane 1 the right; the operations are processBiquadSample's.
-        DoubleLanes s1 { envelopeStates[c].s1, envelopeStates[c + 1].s1 };
-        DoubleLanes s2 { envelopeStates[c].s2, envelopeStates[c + 1].s2 };
+        DoubleLanes s1{envelopeStates[c].s1, envelopeStates[c + 1].s1};
+        DoubleLanes s2{envelopeStates[c].s2, envelopeStates[c + 1].s2};
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double gain = inputFrom + j * inputStep;
-            const DoubleLanes x = DoubleLanes { left[j], right[j] } * gain;
+            const DoubleLanes x = DoubleLanes{left[j], right[j]} * gain;
             const DoubleLanes magnitude = absolute (x);
             const DoubleLanes envelope = filter.b0 * magnitude + s1;
             s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
@@ -129,8 +127,8 @@ bool Saturator::process (DoubleBufferView view) noexcept
             left[j] = out[0];
             right[j] = out[1];
         }
-        keepIfFinite (envelopeStates[c], { s1[0], s2[0] });
-        keepIfFinite (envelopeStates[c + 1], { s1[1], s2[1] });
+        keepIfFinite (envelopeStates[c], {s1[0], s2[0]});
+        keepIfFinite (envelopeStates[c + 1], {s1[1], s2[1]});
     }
     for (; c < channels; ++c)
     {
@@ -145,17 +143,17 @@ bool Saturator::process (DoubleBufferView view) noexcept
     }
 
     // The curve: every sample is independent, so two go through it side by side.
-    const DoubleLanes positives { positive, positive };
-    const DoubleLanes negatives { negative, negative };
+    const DoubleLanes positives{positive, positive};
+    const DoubleLanes negatives{negative, negative};
     for (c = 0; c < channels; ++c)
     {
         double* samples = view.channels[c];
         std::uint32_t j = 0;
         for (; j + 1 < hop; j += 2)
         {
-            const DoubleLanes a { samples[j], samples[j + 1] };
+            const DoubleLanes a{samples[j], samples[j + 1]};
             const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, absolute (a));
-            const DoubleLanes position { static_cast<double> (j), static_cast<double> (j + 1) };
+            const DoubleLanes position{static_cast<double> (j), static_cast<double> (j + 1)};
             const DoubleLanes out = y * (makeUpFrom + position * makeUpStep);
             samples[j] = out[0];
             samples[j + 1] = out[1];

@@ -210,7 +210,8 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const double amplitudeChange = endAmplitude - startAmplitude;
     const double* fade = crossFade.data();
     double* out = output.data();
-    const auto filter = [&] (std::uint32_t n, double tone) {
+    const auto filter = [&] (std::uint32_t n, double tone)
+    {
         const double envelope = startAmplitude + amplitudeChange * fade[n];
         const double smoothed = processBiquadSample (envelopeCoefficients, envelopeState, envelope);
         out[n] = processBiquadSample (outputCoefficients, outputState, tone * smoothed);
@@ -219,8 +220,8 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     for (; n + 3 < hop; n += 4)
     {
         const double first = static_cast<double> (n);
-        const DoubleLanes early = DoubleLanes { first, first + 1.0 } * invHop;
-        const DoubleLanes late = DoubleLanes { first + 2.0, first + 3.0 } * invHop;
+        const DoubleLanes early = DoubleLanes{first, first + 1.0} * invHop;
+        const DoubleLanes late = DoubleLanes{first + 2.0, first + 3.0} * invHop;
         const DoubleLanes earlyTones = oscillatorSine (law.at (early));
         const DoubleLanes lateTones = oscillatorSine (law.at (late));
         filter (n, earlyTones[0]);

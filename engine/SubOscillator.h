@@ -52,13 +52,12 @@ public:
 
         /** Inline: it runs once per sample. Value is double, or DoubleLanes for two
             samples at once (each lane then gets exactly the double result). */
-        template <typename Value>
-        Value at (Value u) const noexcept
+        template <typename Value> Value at (Value u) const noexcept
         {
             switch (kind)
             {
             case Kind::zero:
-                return Value {};
+                return Value{};
             case Kind::linear:
                 return startPhase + u * startAdvance;
             case Kind::quintic:

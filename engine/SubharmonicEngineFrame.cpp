@@ -78,7 +78,7 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
     const double perChannel = 1.0 / static_cast<double> (channels.size());
     for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
     {
-        std::complex<double> sum {};
+        std::complex<double> sum{};
         for (const auto& channel : channels)
             sum += channel.spectrum[k];
         averagedSpectrum[k] = sum * perChannel;
@@ -179,7 +179,7 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
             return false;
         saturationMute.apply (channel.harmonicsBuffer);
 
-        if (! sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
+        if (!sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
             return false;
 
         outputGain.apply (output);

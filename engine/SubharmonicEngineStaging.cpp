@@ -15,7 +15,7 @@ bool isSilent (float x) noexcept
 bool isSilentFrame (const AudioBufferView& view, std::uint64_t index) noexcept
 {
     for (std::uint32_t c = 0; c < view.numChannels; ++c)
-        if (! isSilent (view.channels[c][index]))
+        if (!isSilent (view.channels[c][index]))
             return false;
     return true;
 }

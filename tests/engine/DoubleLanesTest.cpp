@@ -8,7 +8,7 @@
 TEST (DoubleLanesAbsolute, ClearsOnlyTheSignAsStdAbsDoes)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const DoubleLanes values[] = { { -0.0, 0.0 }, { -2.5, 3.0 }, { -std::numeric_limits<double>::infinity(), -1e-310 } };
+    const DoubleLanes values[] = {{-0.0, 0.0}, {-2.5, 3.0}, {-std::numeric_limits<double>::infinity(), -1e-310}};
     for (const auto& v : values)
     {
         const DoubleLanes a = absolute (v);
@@ -18,5 +18,5 @@ TEST (DoubleLanesAbsolute, ClearsOnlyTheSignAsStdAbsDoes)
             EXPECT_FALSE (std::signbit (a[lane]));
         }
     }
-    EXPECT_TRUE (std::isnan (absolute (DoubleLanes { nan, -nan })[1]));
+    EXPECT_TRUE (std::isnan (absolute (DoubleLanes{nan, -nan})[1]));
 }

@@ -163,7 +163,7 @@ TEST (SubharmonicEngineStaging, SilentTailOfASignalBlockCountsTowardsTheLimit)
 {
     // The last 500 frames of a signal block are silent (one channel falls silent earlier):
     // they start the run, so the limit is reached 500 frames sooner.
-    for (const std::size_t rest : { kSilenceLimit - 500, kSilenceLimit - 501 })
+    for (const std::size_t rest : {kSilenceLimit - 500, kSilenceLimit - 501})
     {
         PreparedImpl p;
         Signal signal = noise (2, 2500, 7);
