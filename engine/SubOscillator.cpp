@@ -198,25 +198,40 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const bool limited = previousState == State::running && newState == State::running;
     const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
 
-    // One pass with the filters' coefficients and states in locals. The two filter
-    // recursions are chains of dependent operations; the phases and sines, which depend on
-    // nothing but n, are computed four samples at a time, in two pairs of vector lanes,
-    // and fill the time the chains leave idle.
-    const BiquadCoefficients envelopeCoefficients = envelopeFilter;
-    const BiquadCoefficients outputCoefficients = outputFilter;
-    BiquadState envelopeState = envelopeFilterState;
-    BiquadState outputState = outputFilterState;
+    // One pass. The envelope low-pass of sample n and the output low-pass of sample n - 1
+    // run side by side in the two lanes of one vector register (each lane does exactly
+    // processBiquadSample's operations), so the two recursions, each a chain of dependent
+    // operations, share their instructions. The phases and sines, which depend on nothing
+    // but n, are computed four samples at a time and fill the time the chains leave idle.
     const double startAmplitude = amplitude;
     const double amplitudeChange = endAmplitude - startAmplitude;
     const double* fade = crossFade.data();
     double* out = output.data();
-    const auto filter = [&] (std::uint32_t n, double tone)
+    const auto envelopeAt = [&] (std::uint32_t n) { return startAmplitude + amplitudeChange * fade[n]; };
+
+    // Sample 0 has no previous sample for the output lane: its envelope runs alone.
+    BiquadState envelopeState = envelopeFilterState;
+    double smoothed = processBiquadSample (envelopeFilter, envelopeState, envelopeAt (0));
+    double tone = oscillatorSine (law.at (0.0));
+
+    const DoubleLanes b0{envelopeFilter.b0, outputFilter.b0};
+    const DoubleLanes b1{envelopeFilter.b1, outputFilter.b1};
+    const DoubleLanes b2{envelopeFilter.b2, outputFilter.b2};
+    const DoubleLanes a1{envelopeFilter.a1, outputFilter.a1};
+    const DoubleLanes a2{envelopeFilter.a2, outputFilter.a2};
+    DoubleLanes s1{envelopeState.s1, outputFilterState.s1};
+    DoubleLanes s2{envelopeState.s2, outputFilterState.s2};
+    const auto step = [&] (std::uint32_t n, double nextTone)
     {
-        const double envelope = startAmplitude + amplitudeChange * fade[n];
-        const double smoothed = processBiquadSample (envelopeCoefficients, envelopeState, envelope);
-        out[n] = processBiquadSample (outputCoefficients, outputState, tone * smoothed);
+        const DoubleLanes x{envelopeAt (n), tone * smoothed};
+        const DoubleLanes y = b0 * x + s1;
+        s1 = b1 * x + s2 - a1 * y;
+        s2 = b2 * x - a2 * y;
+        smoothed = y[0];
+        out[n - 1] = y[1];
+        tone = nextTone;
     };
-    std::uint32_t n = 0;
+    std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
     {
         const double first = static_cast<double> (n);
@@ -224,14 +239,18 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
         const DoubleLanes late = DoubleLanes{first + 2.0, first + 3.0} * invHop;
         const DoubleLanes earlyTones = oscillatorSine (law.at (early));
         const DoubleLanes lateTones = oscillatorSine (law.at (late));
-        filter (n, earlyTones[0]);
-        filter (n + 1, earlyTones[1]);
-        filter (n + 2, lateTones[0]);
-        filter (n + 3, lateTones[1]);
+        step (n, earlyTones[0]);
+        step (n + 1, earlyTones[1]);
+        step (n + 2, lateTones[0]);
+        step (n + 3, lateTones[1]);
     }
     for (; n < hop; ++n)
-        filter (n, oscillatorSine (law.at (n * invHop)));
-    envelopeFilterState = envelopeState;
+        step (n, oscillatorSine (law.at (n * invHop)));
+
+    // The last sample's output low-pass runs alone.
+    envelopeFilterState = {s1[0], s2[0]};
+    BiquadState outputState{s1[1], s2[1]};
+    out[hop - 1] = processBiquadSample (outputFilter, outputState, tone * smoothed);
     outputFilterState = outputState;
 
     phase = law.at (1.0);
