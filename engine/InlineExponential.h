@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 /** e^x for per-sample curves, inline and in a two-lane form that computes two samples in
     one pass.
@@ -19,14 +18,6 @@ constexpr double kInlineExpLimit = 700.0;
 
 namespace inline_exp_detail
 {
-template <typename To, typename From> inline To sameBits (const From& from) noexcept
-{
-    static_assert (sizeof (To) == sizeof (From), "types of one size");
-    To to;
-    std::memcpy (&to, &from, sizeof (To));
-    return to;
-}
-
 /** Adding and removing 1.5 x 2^52 rounds to the nearest integer without a library call;
     while shifted, the mantissa's low bits are that integer. */
 constexpr double kRoundingShift = 6755399441055744.0;

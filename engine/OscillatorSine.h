@@ -3,7 +3,6 @@
 #include "DoubleLanes.h"
 
 #include <cmath>
-#include <cstring>
 
 /** sin (x) for the oscillators' phases, inline so a per-sample loop keeps its other values
     in registers instead of saving them around a library call, and in a two-lane form that
@@ -20,15 +19,6 @@ constexpr double kOscillatorSineLimit = 1.0e6;
 
 namespace oscillator_sine_detail
 {
-/** The same bits seen as the other lane type. */
-template <typename To, typename From> inline To sameBits (const From& from) noexcept
-{
-    static_assert (sizeof (To) == sizeof (From), "lane types of one size");
-    To to;
-    std::memcpy (&to, &from, sizeof (To));
-    return to;
-}
-
 constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 /** Adding and removing 1.5 x 2^52 rounds to the nearest integer without a library call;
     while shifted, the low bits of the mantissa are the integer's low bits. */
