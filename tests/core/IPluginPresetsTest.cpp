@@ -189,9 +189,9 @@ TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedSave,
-                          ::testing::Values (UnwritableTarget { "missing folder", [] (const juce::File& folder)
+                          ::testing::Values (UnwritableTarget { "MissingFolder", [] (const juce::File& folder)
                                                               { return folder.getChildFile ("nowhere/New.zrp"); } },
-                                             UnwritableTarget { "path is a folder",
+                                             UnwritableTarget { "PathIsAFolder",
                                                               [] (const juce::File& folder)
                                                               {
                                                                   const auto target =
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedSave,
                                                                   target.createDirectory();
                                                                   return target;
                                                               } },
-                                             UnwritableTarget { "read-only file", [] (const juce::File& folder)
+                                             UnwritableTarget { "ReadOnlyFile", [] (const juce::File& folder)
                                                               {
                                                                   const auto target =
                                                                       folder.getChildFile ("Locked.zrp");
