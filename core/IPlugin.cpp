@@ -8,10 +8,6 @@ namespace zr::tz
 {
 namespace
 {
-/** Where the update document lives. The host is a reserved example domain: nothing real
-    is contacted until a real server is configured. */
-const juce::URL updateDocumentUrl { "https://updates.example.com/corvantaaudio-eb/corvantaaudioplugins.json" };
-
 /** Wait before clearing the undo history, so that parameter notifications still in
     flight from the replace land before the history is emptied. */
 constexpr int undoClearDelayMs = 80;
@@ -22,7 +18,7 @@ IPlugin::IPlugin()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       SettingsClient (product::company, product::word, product::majorVersion),
-      UpdateCheck (updateDocumentUrl, product::versionString, this)
+      UpdateCheck (juce::URL (UpdateCheck::defaultDocumentAddress), product::versionString, this)
 {
     transactionTimer.startTimer (1000);
     presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);

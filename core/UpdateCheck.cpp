@@ -2,11 +2,329 @@
 
 #include "SettingsClient.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace zr::tz
 {
+namespace
+{
+const juce::String storeName { "settings" };
+const juce::Identifier lastVersionKey { "lastversion" };
+const juce::Identifier releaseNotesKey { "releasenotes" };
+const juce::Identifier lastCheckKey { "lastupdatecheck" };
+const juce::Identifier documentTreeType { "UpdateCheck" };
+
+/** JUCE's JSON parser and jsonToValueTree recurse once per nesting level; the real
+    document is three levels deep, so anything far deeper is refused before parsing
+    rather than risking the stack of the thread that checks. */
+constexpr int maxJsonNesting = 64;
+
+/** Text before the first ".", and text with that part and the "." removed. */
+std::pair<juce::String, juce::String> splitAtFirstDot (const juce::String& text)
+{
+    const int dot = text.indexOfChar ('.');
+    if (dot < 0)
+        return { text, {} };
+    return { text.substring (0, dot), text.substring (dot + 1) };
+}
+
+/** The leading decimal number of a version part, 0 when there is none; saturates
+    instead of overflowing on absurdly long digit runs. */
+long long leadingNumber (const juce::String& text)
+{
+    return std::strtoll (text.toRawUTF8(), nullptr, 10);
+}
+
+bool isNestedWithin (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return true;
+}
+
+juce::var parseDocument (const juce::String& text)
+{
+    if (! isNestedWithin (text, maxJsonNesting))
+        return {};
+    return juce::JSON::parse (text);
+}
+
+bool isHighSurrogate (juce::juce_wchar c)
+{
+    return c >= 0xd800 && c <= 0xdbff;
+}
+
+bool isLowSurrogate (juce::juce_wchar c)
+{
+    return c >= 0xdc00 && c <= 0xdfff;
+}
+
+/** JUCE's JSON parser turns each "\uXXXX" escape into one character, so a character beyond
+    the basic plane, which JSON writers escape as a surrogate pair, arrives as two invalid
+    halves. This joins the pairs and replaces stray halves. */
+juce::String joinSurrogatePairs (const juce::String& text)
+{
+    constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+    juce::String joined;
+    joined.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (isHighSurrogate (c) && isLowSurrogate (*p))
+            joined += static_cast<juce::juce_wchar> (0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00));
+        else if (isHighSurrogate (c) || isLowSurrogate (c))
+            joined += replacementCharacter;
+        else
+            joined += c;
+    }
+    return joined;
+}
+
+int base64Digit (juce::juce_wchar c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<int> (c - 'A');
+    if (c >= 'a' && c <= 'z')
+        return static_cast<int> (c - 'a') + 26;
+    if (c >= '0' && c <= '9')
+        return static_cast<int> (c - '0') + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+} // namespace
+
+//==============================================================================
+Version::Version (const juce::String& text)
+{
+    auto [first, afterFirst] = splitAtFirstDot (text);
+    auto [second, afterSecond] = splitAtFirstDot (afterFirst);
+    major = first;
+    minor = second;
+    rest = afterSecond;
+}
+
+bool Version::isNewerThan (const Version& other) const
+{
+    const auto thisMajor = leadingNumber (major);
+    const auto otherMajor = leadingNumber (other.major);
+    if (thisMajor != otherMajor)
+        return thisMajor > otherMajor;
+
+    const auto thisMinor = leadingNumber (minor);
+    const auto otherMinor = leadingNumber (other.minor);
+    if (thisMinor != otherMinor)
+        return thisMinor > otherMinor;
+
+    return rest.compare (other.rest) > 0;
+}
+
+void jsonToValueTree (const juce::var& value, juce::ValueTree& tree)
+{
+    auto* object = value.getDynamicObject();
+    if (object == nullptr)
+        return;
+
+    for (const auto& member : object->getProperties())
+    {
+        if (member.value.getDynamicObject() != nullptr)
+        {
+            juce::ValueTree child (member.name);
+            jsonToValueTree (member.value, child);
+            tree.appendChild (child, nullptr);
+        }
+        else if (member.value.isString())
+        {
+            tree.setProperty (member.name, joinSurrogatePairs (member.value.toString()), nullptr);
+        }
+        else
+        {
+            tree.setProperty (member.name, member.value, nullptr);
+        }
+    }
+}
+
+juce::String decodeBase64Text (const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const int digit = base64Digit (*p);
+        if (digit < 0)
+            break;
+        bits = (bits << 6) | static_cast<std::uint32_t> (digit);
+        bitCount += 6;
+        if (bitCount >= 8)
+        {
+            bitCount -= 8;
+            bytes.writeByte (static_cast<char> ((bits >> bitCount) & 0xffu));
+        }
+    }
+
+    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getDataSize()));
+}
+
+//==============================================================================
 UpdateCheck::UpdateCheck (juce::URL url, juce::String version, SettingsClient* settingsClient)
-    : documentUrl (std::move (url)), currentVersion (std::move (version)), platformKey ("linux"),
+    : documentUrl (std::move (url)), currentVersion (std::move (version)), platformKey (buildPlatformKey),
       settings (settingsClient)
 {
+}
+
+juce::PropertiesFile& UpdateCheck::store() const
+{
+    return settings->getPropertiesFile (storeName, SettingsClient::allUsers);
+}
+
+bool UpdateCheck::isUpdateAvailable()
+{
+    if (wasCheckedRecently())
+        return isStoredVersionNewer();
+    return checkOnline();
+}
+
+bool UpdateCheck::checkOnline()
+{
+    const auto document = fetchDocument();
+    if (! document.has_value())
+    {
+        connectionFailed = true;
+        return isStoredVersionNewer();
+    }
+
+    connectionFailed = false;
+    // Any non-empty reply is an answer, whether or not it can be read.
+    markChecked();
+    readDocument (*document);
+    return Version (getStoredLatestVersion()).isNewerThan (Version (currentVersion));
+}
+
+std::optional<juce::String> UpdateCheck::fetchDocument() const
+{
+    int statusCode = 0;
+    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                             .withConnectionTimeoutMs (connectionTimeoutMs)
+                             .withNumRedirectsToFollow (maxRedirects)
+                             .withStatusCode (&statusCode);
+    const auto stream = documentUrl.createInputStream (options);
+    if (stream == nullptr)
+        return std::nullopt;
+
+    // An error page is not the document: only a success status counts as a reply.
+    if (statusCode < 200 || statusCode > 299)
+        return std::nullopt;
+
+    juce::MemoryOutputStream body;
+    body.writeFromInputStream (*stream, maxDocumentBytes + 1);
+    if (body.getDataSize() == 0)
+        return std::nullopt;
+    if (body.getDataSize() > static_cast<size_t> (maxDocumentBytes))
+        return juce::String(); // an answer, but not one worth reading
+
+    return juce::String::createStringFromData (body.getData(), static_cast<int> (body.getDataSize()));
+}
+
+void UpdateCheck::readDocument (const juce::String& text)
+{
+    juce::ValueTree document (documentTreeType);
+    jsonToValueTree (parseDocument (text), document);
+
+    const juce::String appName (settings->getAppName());
+    const auto entry = appName.isEmpty() ? juce::ValueTree() : document.getChildWithName (appName);
+    storeResult (entry.getProperty (juce::Identifier (platformKey)).toString(),
+                 entry.getProperty (releaseNotesKey).toString());
+}
+
+void UpdateCheck::storeResult (const juce::String& latestVersion, const juce::String& releaseNotes)
+{
+    auto& file = store();
+    file.setValue (lastVersionKey.toString(), latestVersion);
+    file.setValue (releaseNotesKey.toString(),
+                   juce::Base64::toBase64 (releaseNotes.toRawUTF8(), releaseNotes.getNumBytesAsUTF8()));
+}
+
+void UpdateCheck::markChecked()
+{
+    store().setValue (lastCheckKey.toString(), formatLocalTime (std::time (nullptr)));
+}
+
+juce::String UpdateCheck::getStoredLatestVersion() const
+{
+    return store().getValue (lastVersionKey.toString(), {});
+}
+
+juce::String UpdateCheck::getStoredReleaseNotes() const
+{
+    return decodeBase64Text (store().getValue (releaseNotesKey.toString(), {}));
+}
+
+bool UpdateCheck::isStoredVersionNewer() const
+{
+    const auto stored = getStoredLatestVersion();
+    return stored.isNotEmpty() && Version (stored).isNewerThan (Version (currentVersion));
+}
+
+bool UpdateCheck::wasCheckedRecently() const
+{
+    const auto checkedAt = parseLocalTime (store().getValue (lastCheckKey.toString(), neverChecked));
+    // A damaged entry counts as never checked, so the next opening asks the server.
+    if (! checkedAt.has_value())
+        return false;
+    return std::time (nullptr) < *checkedAt + recentCheckSeconds;
+}
+
+juce::String UpdateCheck::formatLocalTime (std::time_t time)
+{
+    std::tm local {};
+    localtime_r (&time, &local);
+    char text[20] {};
+    if (std::strftime (text, sizeof (text), timeFormat, &local) == 0)
+        return neverChecked;
+    return text;
+}
+
+std::optional<std::time_t> UpdateCheck::parseLocalTime (const juce::String& text)
+{
+    std::tm local {};
+    if (std::sscanf (text.toRawUTF8(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                     &local.tm_hour, &local.tm_min, &local.tm_sec)
+        != 6)
+        return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    const auto time = std::mktime (&local);
+    if (time == static_cast<std::time_t> (-1))
+        return std::nullopt;
+    return time;
 }
 } // namespace zr::tz

@@ -1,6 +1,7 @@
 #include "VarnothProcessor.h"
 
 #include "GainSteps.h"
+#include "LinkWatcher.h"
 
 #include <ErrorLog.h>
 #include <ProductInfo.h>
@@ -54,11 +55,14 @@ VarnothProcessor::VarnothProcessor() : engineSettings (fixedEngineSettings())
         valueTreeState.createAndAddParameter (std::move (parameter));
     }
 
+    linkWatcher = std::make_unique<LinkWatcher> (*this);
+
     replaceState (juce::ValueTree (stateType), true, true);
 }
 
 VarnothProcessor::~VarnothProcessor()
 {
+    linkWatcher.reset();
     parameterMap.clear();
     engine.reset();
 }

@@ -19,6 +19,8 @@ namespace zr::tz::varnoth::v1
 class VarnothProcessor : public IPlugin
 {
 public:
+    class LinkWatcher;
+
     VarnothProcessor();
     ~VarnothProcessor() override;
 
@@ -67,6 +69,9 @@ public:
     const SubharmonicEngine::StaticParameters& getEngineSettings() const noexcept { return engineSettings; }
     bool hasEngine() const noexcept { return engine != nullptr; }
 
+    /** Moves linked parameter groups together during the editor's edit gestures. */
+    LinkWatcher& getLinkWatcher() noexcept { return *linkWatcher; }
+
     /** The product's state tree type and name. */
     static const juce::Identifier stateType;
 
@@ -80,6 +85,7 @@ private:
     SubharmonicEngine::StaticParameters engineSettings;
     std::unique_ptr<SubharmonicEngine> engine;
     std::map<int, juce::AudioParameterFloat*> parameterMap;
+    std::unique_ptr<LinkWatcher> linkWatcher;
     std::array<std::atomic<float>, MeterValues::kCount> publishedMeters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnothProcessor)

@@ -1,0 +1,160 @@
+#include "LinkWatcher.h"
+
+namespace zr::tz::varnoth::v1
+{
+VarnothProcessor::LinkWatcher::LinkWatcher (VarnothProcessor& owner) : processor (owner)
+{
+    for (auto& flag : gestureFlags)
+        flag.store (false);
+
+    for (const auto& row : linkRows)
+        for (const int index : row)
+            if (index != noParameter)
+                if (auto* parameter = processor.findParameter (index))
+                    parameter->addListener (this);
+}
+
+VarnothProcessor::LinkWatcher::~LinkWatcher()
+{
+    // The parameters outlive the watcher; they must not call it after it is gone.
+    for (const auto& row : linkRows)
+        for (const int index : row)
+            if (index != noParameter)
+                if (auto* parameter = processor.findParameter (index))
+                    parameter->removeListener (this);
+}
+
+void VarnothProcessor::LinkWatcher::beginLinkedEdit (int group)
+{
+    masterGroup = group;
+    for (int index = 0; index < numParameters; ++index)
+    {
+        if (const auto* parameter = processor.findParameter (index))
+        {
+            const juce::AudioProcessorParameter& base = *parameter;
+            startPositions[static_cast<size_t> (index)] = linearPosition (*parameter, base.getValue());
+            offsets[static_cast<size_t> (index)] = 0.0f;
+        }
+    }
+}
+
+void VarnothProcessor::LinkWatcher::endLinkedEdit()
+{
+    for (int index = 0; index < numSlots; ++index)
+    {
+        if (! gestureFlags[static_cast<size_t> (index)].load())
+            continue;
+        if (auto* parameter = processor.findParameter (index))
+            parameter->endChangeGesture();
+        gestureFlags[static_cast<size_t> (index)] = false;
+    }
+}
+
+bool VarnothProcessor::LinkWatcher::isLinked (int group) const
+{
+    return static_cast<bool> (processor.getPresetStateProperty (linkFlag (group)));
+}
+
+void VarnothProcessor::LinkWatcher::setLinked (int group, bool on)
+{
+    if (! on && group == masterGroup.load())
+        masterGroup = noGroup;
+    processor.setPresetStateProperty (linkFlag (group), on);
+}
+
+int VarnothProcessor::LinkWatcher::groupOf (int index)
+{
+    if (index == noParameter)
+        return noGroup;
+    for (const auto& row : linkRows)
+        for (int group = 0; group < numGroups; ++group)
+            if (row[static_cast<size_t> (group)] == index)
+                return group;
+    return noGroup;
+}
+
+void VarnothProcessor::LinkWatcher::parameterGestureChanged (int index, bool starting)
+{
+    if (! isSlot (index))
+        return;
+    gestureFlags[static_cast<size_t> (index)] = starting;
+    if (! starting)
+        return;
+
+    const int group = groupOf (index);
+    const auto* row = findRow (index);
+    if (group == noGroup || row == nullptr)
+        return;
+
+    if (masterGroup.load() == noGroup && isLinked (group))
+        masterGroup = group;
+
+    // Each row parameter is flagged before its gesture begins, so the nested callback for
+    // it finds the row complete and no parameter begins twice.
+    for (const int other : *row)
+    {
+        if (other == noParameter || gestureFlags[static_cast<size_t> (other)].load())
+            continue;
+        gestureFlags[static_cast<size_t> (other)] = true;
+        if (auto* parameter = processor.findParameter (other))
+            parameter->beginChangeGesture();
+    }
+}
+
+void VarnothProcessor::LinkWatcher::parameterValueChanged (int index, float newValue)
+{
+    if (! isSlot (index) || ! gestureFlags[static_cast<size_t> (index)].load())
+        return;
+
+    const int master = masterGroup.load();
+    const int group = groupOf (index);
+    const auto* source = processor.findParameter (index);
+    const auto* row = findRow (index);
+    if (group == noGroup || group != master || source == nullptr || row == nullptr)
+        return;
+
+    const auto i = static_cast<size_t> (index);
+    const float step = linearPosition (*source, newValue) - (startPositions[i] + offsets[i]);
+    offsets[i] += step;
+
+    const auto& range = source->range;
+    for (int other = 0; other < numGroups; ++other)
+    {
+        const int followerIndex = (*row)[static_cast<size_t> (other)];
+        if (other == master || followerIndex == noParameter || ! isLinked (other))
+            continue;
+        auto* follower = processor.findParameter (followerIndex);
+        if (follower == nullptr)
+            continue;
+
+        const auto j = static_cast<size_t> (followerIndex);
+        const float position = juce::jlimit (0.0f, 1.0f, startPositions[j] + offsets[j] + step);
+        follower->setValueNotifyingHost (source->convertTo0to1 (range.start + position * (range.end - range.start)));
+        // Unclamped, so a follower held at a range end keeps its distance to the master.
+        offsets[j] += step;
+    }
+}
+
+const VarnothProcessor::LinkWatcher::Row* VarnothProcessor::LinkWatcher::findRow (int index)
+{
+    if (index == noParameter)
+        return nullptr;
+    for (const auto& row : linkRows)
+        for (const int entry : row)
+            if (entry == index)
+                return &row;
+    return nullptr;
+}
+
+float VarnothProcessor::LinkWatcher::linearPosition (const juce::AudioParameterFloat& parameter, float normalised)
+{
+    const auto& range = parameter.range;
+    const float plain = parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised));
+    return (plain - range.start) / (range.end - range.start);
+}
+
+juce::Identifier VarnothProcessor::LinkWatcher::linkFlag (int group)
+{
+    return "link" + juce::String (group);
+}
+} // namespace zr::tz::varnoth::v1

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "VarnothProcessor.h"
+
+#include <array>
+#include <atomic>
+
+namespace zr::tz::varnoth::v1
+{
+/** Moves linked parameter groups together while the user drags a control.
+
+    The groups are sub A, sub B, sub C and saturation (0 to 3); a group is linked when the
+    state's "preset_state" flag "link<group>" is set, so links are saved with the state.
+    Five rows pair the same control across the groups (gain, drive, dynamics, body,
+    attack; saturation has only a gain). When a change gesture starts on a row's
+    parameter, every parameter of that row begins its own gesture, linked or not, so the
+    host sees one gesture per parameter; they end with endLinkedEdit (mouse-up) or with
+    their own gesture end.
+
+    During the gesture a move of the master group's parameter moves the same row's
+    parameters of the other linked groups by the same distance in linear position
+    ((value - start) / (end - start), so gains move by equal decibels). A follower held at
+    the end of its range keeps its distance: it moves again only once the master has come
+    back by the amount it overshot. Changes outside a gesture (host automation) never
+    propagate.
+
+    Linked edits come from the message thread; the callbacks also run on whatever thread
+    the host automates from, where they return at once because no gesture is flagged. */
+class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener
+{
+public:
+    static constexpr int numGroups = 4;
+    static constexpr int numRows = 5;
+    /** Room for every parameter index a product of this framework may use. */
+    static constexpr int numSlots = 70;
+    static constexpr int noGroup = 5;
+    static constexpr int noParameter = 70;
+
+    explicit LinkWatcher (VarnothProcessor& owner);
+    ~LinkWatcher() override;
+
+    LinkWatcher (const LinkWatcher&) = delete;
+    LinkWatcher& operator= (const LinkWatcher&) = delete;
+
+    /** Makes group the master and takes every parameter's position as the start of the edit. */
+    void beginLinkedEdit (int group);
+    /** Ends every gesture that is still flagged. */
+    void endLinkedEdit();
+
+    bool isLinked (int group) const;
+    /** Writes the group's link flag; unlinking the master stops propagation at once. */
+    void setLinked (int group, bool on);
+
+    /** The group (column) of a parameter index, or noGroup. */
+    static int groupOf (int index);
+
+    int getMasterGroup() const noexcept { return masterGroup.load(); }
+
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+private:
+    using Row = std::array<int, numGroups>;
+
+    static const Row* findRow (int index);
+    static bool isSlot (int index) noexcept { return index >= 0 && index < numSlots; }
+    static float linearPosition (const juce::AudioParameterFloat& parameter, float normalised);
+    static juce::Identifier linkFlag (int group);
+
+    /** Parameter index per row and group column; noParameter where a group has none. */
+    static constexpr std::array<Row, numRows> linkRows { {
+        { subGainA, subGainB, subGainC, satGain },
+        { subDriveA, subDriveB, subDriveC, noParameter },
+        { subDynamicsA, subDynamicsB, subDynamicsC, noParameter },
+        { subBodyA, subBodyB, subBodyC, noParameter },
+        { subAttackA, subAttackB, subAttackC, noParameter },
+    } };
+
+    VarnothProcessor& processor;
+    std::atomic<int> masterGroup { noGroup };
+    std::array<std::atomic<bool>, numSlots> gestureFlags {};
+    std::array<float, numSlots> startPositions {};
+    std::array<float, numSlots> offsets {};
+};
+} // namespace zr::tz::varnoth::v1

@@ -1,0 +1,322 @@
+#include "LocalHttpServer.h"
+
+#include <SettingsClient.h>
+#include <UpdateCheck.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+using zr::tz::SettingsClient;
+using zr::tz::UpdateCheck;
+using zr::tz::Version;
+
+namespace
+{
+const juce::String documentPath { "/corvantaaudio-eb/corvantaaudioplugins.json" };
+constexpr std::time_t hourSeconds = 60 * 60;
+
+/** Notes with a line-break marker, accents, a non-Latin script and a character outside the
+    basic multilingual plane: every one must survive the store. */
+const juce::String notesWithMarkup = juce::String::fromUTF8 (
+    "Schneller \xc3\xbc"
+    "ber alles<br>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84 \xf0\x9f\x8e\xb5 \"quoted\"");
+
+/** The document as a JSON writer that escapes everything outside ASCII sends it: each such
+    character becomes a "\\u" escape, one beyond the basic plane a surrogate pair of them. */
+juce::String documentFor (const juce::String& version, const juce::String& notes)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("linux", version);
+    entry->setProperty ("windows", "9.9");
+    entry->setProperty ("releasenotes", notes);
+    auto* top = new juce::DynamicObject();
+    top->setProperty ("otherproduct1plugin", juce::var (new juce::DynamicObject()));
+    top->setProperty ("varnoth1plugin", juce::var (entry));
+    return juce::JSON::toString (juce::var (top));
+}
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { store().clear(); }
+
+    juce::PropertiesFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }
+
+    UpdateCheck checkAgainst (const juce::URL& url) { return UpdateCheck (url, "1.4", &settings); }
+    UpdateCheck checkAgainstServer() { return checkAgainst (server.urlFor (documentPath)); }
+
+    void storeAnswer (const juce::String& version, const juce::String& notes, const juce::String& checkedAt)
+    {
+        checkAgainstServer().storeResult (version, notes);
+        store().setValue ("lastupdatecheck", checkedAt);
+    }
+
+    SettingsClient settings { "Corvanta", "varnoth", 1 };
+    LocalHttpServer server;
+};
+} // namespace
+
+//==============================================================================
+struct VersionCase
+{
+    const char* candidate;
+    const char* reference;
+    bool newer;
+};
+
+class VersionComparison : public ::testing::TestWithParam<VersionCase>
+{
+};
+
+TEST_P (VersionComparison, ComparesMajorAndMinorAsNumbersAndTheRestAsText)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ (Version (c.candidate).isNewerThan (Version (c.reference)), c.newer)
+        << c.candidate << " against " << c.reference;
+}
+
+INSTANTIATE_TEST_SUITE_P (Version, VersionComparison,
+                          ::testing::Values (VersionCase { "1.10", "1.9", true }, VersionCase { "1.9", "1.10", false },
+                                             VersionCase { "1.4.10", "1.4.9", false },
+                                             VersionCase { "1.4.9", "1.4.10", true },
+                                             VersionCase { "1.4.1", "1.4", true }, VersionCase { "1.4", "1.4.1", false },
+                                             VersionCase { "1.4", "1.4", false }, VersionCase { "2", "1.9", true },
+                                             VersionCase { "1.5", "1.4", true }, VersionCase { "0.9", "1.4", false },
+                                             VersionCase { "beta", "1.4", false }, VersionCase { "", "1.4", false },
+                                             VersionCase { "99999999999999999999.0", "1.4", true }));
+
+TEST (Version, SplitsAtTheFirstTwoDots)
+{
+    const Version full ("1.4.2.7");
+    EXPECT_EQ (full.major, "1");
+    EXPECT_EQ (full.minor, "4");
+    EXPECT_EQ (full.rest, "2.7");
+
+    const Version majorOnly ("2");
+    EXPECT_EQ (majorOnly.major, "2");
+    EXPECT_EQ (majorOnly.minor, "");
+    EXPECT_EQ (majorOnly.rest, "");
+}
+
+TEST (Base64Text, DecodesUtf8AndStopsAtTheFirstCharacterOutsideTheAlphabet)
+{
+    EXPECT_EQ (zr::tz::decodeBase64Text (juce::Base64::toBase64 (notesWithMarkup.toRawUTF8(),
+                                                                  notesWithMarkup.getNumBytesAsUTF8())),
+               notesWithMarkup);
+    EXPECT_EQ (zr::tz::decodeBase64Text ("QUJD!REVG"), "ABC");
+    EXPECT_EQ (zr::tz::decodeBase64Text ("QUI="), "AB");
+    EXPECT_EQ (zr::tz::decodeBase64Text (""), "");
+    // A cut inside a multi-byte character still gives text, never a read past the data.
+    EXPECT_FALSE (zr::tz::decodeBase64Text ("4pyT4p").isEmpty());
+}
+
+TEST (JsonToValueTree, ObjectsBecomeChildrenAndEverythingElseProperties)
+{
+    juce::ValueTree tree ("UpdateCheck");
+    zr::tz::jsonToValueTree (juce::JSON::parse (R"({"a":{"linux":1.5,"list":[1,2],"inner":{"x":true}},"b":"text"})"),
+                             tree);
+    ASSERT_EQ (tree.getNumChildren(), 1);
+    const auto a = tree.getChildWithName ("a");
+    EXPECT_EQ (a["linux"].toString(), "1.5");
+    EXPECT_TRUE (a["list"].isArray());
+    EXPECT_TRUE (static_cast<bool> (a.getChildWithName ("inner")["x"]));
+    EXPECT_EQ (tree["b"].toString(), "text");
+
+    juce::ValueTree untouched ("UpdateCheck");
+    zr::tz::jsonToValueTree (juce::JSON::parse ("[1,2]"), untouched);
+    zr::tz::jsonToValueTree (juce::var(), untouched);
+    EXPECT_EQ (untouched.getNumChildren(), 0);
+    EXPECT_EQ (untouched.getNumProperties(), 0);
+}
+
+//==============================================================================
+TEST_F (UpdateCheckTest, ANewerVersionIsStoredAndReportedWithItsNotes)
+{
+    server.reply (200, documentFor ("1.5", notesWithMarkup));
+    auto check = checkAgainstServer();
+
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_FALSE (check.hasConnectionFailed());
+    EXPECT_EQ (server.getLastRequestLine(), "GET " + documentPath + " HTTP/1.1");
+    EXPECT_EQ (check.getStoredLatestVersion(), "1.5");
+    EXPECT_EQ (check.getStoredReleaseNotes(), notesWithMarkup);
+    EXPECT_EQ (store().getValue ("releasenotes"),
+               juce::Base64::toBase64 (notesWithMarkup.toRawUTF8(), notesWithMarkup.getNumBytesAsUTF8()));
+}
+
+TEST_F (UpdateCheckTest, NotesSentAsPlainUtf8SurviveTheStore)
+{
+    server.reply (200, "{\"varnoth1plugin\": {\"linux\": \"1.5\", \"releasenotes\": \"" + notesWithMarkup.replace ("\"", "\\\"")
+                           + "\"}}");
+    auto check = checkAgainstServer();
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_EQ (check.getStoredReleaseNotes(), notesWithMarkup);
+}
+
+TEST_F (UpdateCheckTest, TheTimeOfTheAnswerIsStoredAsLocalTime)
+{
+    server.reply (200, documentFor ("1.4", {}));
+    const auto before = std::time (nullptr);
+    auto check = checkAgainstServer();
+    EXPECT_FALSE (check.checkOnline());
+
+    const auto stamp = store().getValue ("lastupdatecheck");
+    EXPECT_TRUE (std::regex_match (stamp.toStdString(),
+                                   std::regex (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
+        << stamp;
+    const auto parsed = UpdateCheck::parseLocalTime (stamp);
+    ASSERT_TRUE (parsed.has_value());
+    EXPECT_GE (*parsed, before);
+    EXPECT_LE (*parsed, std::time (nullptr));
+    EXPECT_TRUE (check.wasCheckedRecently());
+}
+
+TEST_F (UpdateCheckTest, WorksFromABackgroundThread)
+{
+    server.reply (200, documentFor ("2.0", "notes"));
+    auto check = checkAgainstServer();
+    bool newer = false;
+    std::thread worker ([&] { newer = check.checkOnline(); });
+    worker.join();
+    EXPECT_TRUE (newer);
+    EXPECT_EQ (check.getStoredLatestVersion(), "2.0");
+}
+
+struct UnreadableAnswer
+{
+    const char* name;
+    juce::String body;
+};
+
+class UpdateCheckUnreadableAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<UnreadableAnswer>
+{
+};
+
+TEST_P (UpdateCheckUnreadableAnswer, CountsAsAnAnswerAndStoresNothingUseful)
+{
+    storeAnswer ("1.6", "old notes", UpdateCheck::neverChecked);
+    server.reply (200, GetParam().body);
+    auto check = checkAgainstServer();
+
+    EXPECT_FALSE (check.checkOnline());
+    EXPECT_FALSE (check.hasConnectionFailed());
+    EXPECT_EQ (check.getStoredLatestVersion(), "");
+    EXPECT_EQ (check.getStoredReleaseNotes(), "");
+    EXPECT_TRUE (store().containsKey ("lastversion"));
+    EXPECT_TRUE (check.wasCheckedRecently());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UpdateCheck, UpdateCheckUnreadableAnswer,
+    ::testing::Values (UnreadableAnswer { "NotJson", "<html>Service moved</html>" },
+                       UnreadableAnswer { "NoProductEntry", R"({"otherproduct1plugin":{"linux":"9.0"}})" },
+                       UnreadableAnswer { "OnlyOtherPlatforms", R"({"varnoth1plugin":{"windows":"9.0"}})" },
+                       UnreadableAnswer { "EntryIsNotAnObject", R"({"varnoth1plugin":"9.0"})" },
+                       UnreadableAnswer { "DeeplyNested", juce::String::repeatedString ("[", 200000) },
+                       UnreadableAnswer { "TooLarge", "{\"varnoth1plugin\":{\"linux\":\"9.0\",\"releasenotes\":\""
+                                                          + juce::String::repeatedString ("x", 1 << 20) + "\"}}" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (UpdateCheckTest, AnEntryWithOnlyAVersionStoresEmptyNotes)
+{
+    storeAnswer ("1.3", "old notes", UpdateCheck::neverChecked);
+    server.reply (200, R"({"varnoth1plugin":{"linux":1.5}})");
+    auto check = checkAgainstServer();
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_EQ (check.getStoredLatestVersion(), "1.5");
+    EXPECT_EQ (check.getStoredReleaseNotes(), "");
+}
+
+//==============================================================================
+struct NoReply
+{
+    const char* name;
+    int statusCode;
+    juce::String body;
+    bool serverListens;
+    bool quiet;
+};
+
+class UpdateCheckNoReply : public UpdateCheckTest, public ::testing::WithParamInterface<NoReply>
+{
+};
+
+TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
+{
+    const auto& c = GetParam();
+    storeAnswer ("1.6", notesWithMarkup, UpdateCheck::neverChecked);
+    const auto before = store().getAllProperties();
+
+    if (c.quiet)
+        server.stayQuiet();
+    else
+        server.reply (c.statusCode, c.body);
+    auto check = c.serverListens
+                     ? checkAgainstServer()
+                     : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
+                                                + documentPath));
+    check.setConnectionTimeoutMs (1);
+
+    // Without a reply the stored answer (1.6) decides.
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_TRUE (check.hasConnectionFailed());
+    EXPECT_EQ (store().getAllProperties(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
+                          ::testing::Values (NoReply { "ClosedPort", 200, {}, false, false },
+                                             NoReply { "TimeOut", 200, {}, true, true },
+                                             NoReply { "EmptyBody", 200, {}, true, false },
+                                             NoReply { "NotFound", 404, documentFor ("9.0", "x"), true, false },
+                                             NoReply { "ServerError", 500, "oops", true, false }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+struct LastCheck
+{
+    const char* name;
+    std::time_t offsetSeconds; ///< from now; negative is in the past
+    const char* fixedText;     ///< used instead of the offset when set
+    bool asksServer;
+};
+
+class UpdateCheckRecentAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<LastCheck>
+{
+};
+
+TEST_P (UpdateCheckRecentAnswer, AsksTheServerOnlyWhenTheLastAnswerIsOlderThanTwentyHours)
+{
+    const auto& c = GetParam();
+    const auto stamp = c.fixedText != nullptr ? juce::String (c.fixedText)
+                                              : UpdateCheck::formatLocalTime (std::time (nullptr) + c.offsetSeconds);
+    storeAnswer ("1.6", {}, stamp);
+    server.reply (200, documentFor ("1.4", {}));
+
+    auto check = checkAgainstServer();
+    EXPECT_EQ (check.isUpdateAvailable(), ! c.asksServer);
+    EXPECT_EQ (server.getRequestCount(), c.asksServer ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UpdateCheck, UpdateCheckRecentAnswer,
+    ::testing::Values (LastCheck { "NineteenHoursAgo", -19 * hourSeconds, nullptr, false },
+                       LastCheck { "TwentyOneHoursAgo", -21 * hourSeconds, nullptr, true },
+                       LastCheck { "InTheFuture", 5 * hourSeconds, nullptr, false },
+                       LastCheck { "Never", 0, UpdateCheck::neverChecked, true },
+                       LastCheck { "Damaged", 0, "yesterday", true }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (UpdateCheckTest, AStoredNewerVersionIsReportedByTheNextCheckWithoutTheNetwork)
+{
+    server.reply (200, documentFor ("1.5", "notes"));
+    ASSERT_TRUE (checkAgainstServer().checkOnline());
+
+    // A later instance reads the stored answer; its server would refuse the connection.
+    auto later = checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
+                                          + documentPath));
+    EXPECT_TRUE (later.isUpdateAvailable());
+    EXPECT_FALSE (later.hasConnectionFailed());
+    EXPECT_EQ (server.getRequestCount(), 1);
+}
