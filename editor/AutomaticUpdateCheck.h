@@ -1,0 +1,32 @@
+#pragma once
+
+#include "IUpdateService.h"
+
+#include <juce_core/juce_core.h>
+
+namespace zr::tz
+{
+/** Runs the update service's automatic check once, on a thread of its own, so that opening
+    the editor never waits for the network. The answer has no visible effect: the service
+    stores it for later checks.
+
+    The service must outlive this object. Destruction waits for a request in flight, so the
+    thread never touches the service after it is gone. */
+class AutomaticUpdateCheck : private juce::Thread
+{
+public:
+    /** Starts the check at once. */
+    explicit AutomaticUpdateCheck (IUpdateService& updateService);
+    ~AutomaticUpdateCheck() override;
+
+    /** Returns once the check has finished (at once when it already has). */
+    void waitUntilDone();
+
+private:
+    void run() override;
+
+    IUpdateService& service;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AutomaticUpdateCheck)
+};
+} // namespace zr::tz

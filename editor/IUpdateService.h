@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zr::tz
+{
+/** What the editor asks of the plug-in's update check. The editor reaches the check only
+    through this interface, so a test can answer without a network.
+
+    isUpdateAvailable is the automatic check and runs on a background thread; every other
+    call comes from the message thread, never while the automatic check is running. */
+class IUpdateService
+{
+public:
+    virtual ~IUpdateService() = default;
+
+    /** Asks the server only when no answer came in recently; the answer is stored. */
+    virtual bool isUpdateAvailable() = 0;
+    /** Always asks the server; true when a newer version exists. */
+    virtual bool checkOnline() = 0;
+    /** Whether the last online check got no reply. */
+    virtual bool hasConnectionFailed() = 0;
+    virtual juce::String getCurrentVersion() = 0;
+    virtual juce::String getStoredLatestVersion() = 0;
+    virtual juce::String getStoredReleaseNotes() = 0;
+};
+} // namespace zr::tz

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <IUpdateService.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+namespace zr::tz::testing
+{
+/** Answers of a fake update check, shared between the test and the component that owns
+    the fake. The automatic check can be held at a gate to see that nobody waits for it. */
+struct UpdateAnswers
+{
+    bool automaticAnswer = false;
+    bool onlineAnswer = false;
+    bool connectionFailed = false;
+    juce::String latestVersion { "1.5" };
+    juce::String releaseNotes { "Faster.<br>Smaller." };
+
+    juce::WaitableEvent automaticGate { true };
+    std::atomic<bool> automaticStarted { false };
+    std::atomic<bool> automaticFinished { false };
+    std::atomic<bool> automaticOnMessageThread { false };
+    std::atomic<int> onlineChecks { 0 };
+    std::atomic<bool> onlineCheckSawAutomaticRunning { false };
+
+    UpdateAnswers() { automaticGate.signal(); }
+};
+
+class FakeUpdateService : public IUpdateService
+{
+public:
+    explicit FakeUpdateService (std::shared_ptr<UpdateAnswers> answersToGive) : answers (std::move (answersToGive)) {}
+
+    bool isUpdateAvailable() override
+    {
+        answers->automaticOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        answers->automaticStarted = true;
+        answers->automaticGate.wait (-1);
+        answers->automaticFinished = true;
+        return answers->automaticAnswer;
+    }
+
+    bool checkOnline() override
+    {
+        if (answers->automaticStarted && ! answers->automaticFinished)
+            answers->onlineCheckSawAutomaticRunning = true;
+        ++answers->onlineChecks;
+        return answers->onlineAnswer;
+    }
+
+    bool hasConnectionFailed() override { return answers->connectionFailed; }
+    juce::String getCurrentVersion() override { return "1.4"; }
+    juce::String getStoredLatestVersion() override { return answers->latestVersion; }
+    juce::String getStoredReleaseNotes() override { return answers->releaseNotes; }
+
+private:
+    std::shared_ptr<UpdateAnswers> answers;
+};
+
+/** The first component below root (root included) with that component name. */
+inline juce::Component* findNamed (juce::Component& root, const juce::String& name)
+{
+    if (root.getName() == name)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findNamed (*child, name))
+            return found;
+    return nullptr;
+}
+
+/** A press and release at a point of root (in root's coordinates), delivered to the
+    component that a real click there would reach. Returns that component. */
+inline juce::Component* clickAt (juce::Component& root, juce::Point<int> position,
+                                 juce::ModifierKeys modifiers = {})
+{
+    auto* target = root.getComponentAt (position);
+    if (target == nullptr)
+        return nullptr;
+
+    const auto local = target->getLocalPoint (&root, position.toFloat());
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (juce::ModifierKeys mods)
+    {
+        return juce::MouseEvent (source, local, mods, juce::MouseInputSource::defaultPressure,
+                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, target,
+                                 target, now, local, now, 1, false);
+    };
+
+    // Click handlers read the modifiers of the click in progress from here, as they do
+    // when the window system delivers it.
+    const auto previous = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = modifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
+    target->mouseDown (event (modifiers.withFlags (juce::ModifierKeys::leftButtonModifier)));
+    juce::ModifierKeys::currentModifiers = modifiers;
+    target->mouseUp (event (modifiers));
+    juce::ModifierKeys::currentModifiers = previous;
+    return target;
+}
+
+/** Whether windows can be created: a display is needed (the test script runs under Xvfb). */
+inline bool hasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+} // namespace zr::tz::testing
