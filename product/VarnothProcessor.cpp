@@ -1,10 +1,12 @@
 #include "VarnothProcessor.h"
 
+#include "BandFlags.h"
 #include "GainSteps.h"
 #include "LinkWatcher.h"
 
 #include <ErrorLog.h>
 #include <ProductInfo.h>
+#include <StateIds.h>
 
 #include <cmath>
 #include <limits>
@@ -241,8 +243,34 @@ juce::AudioProcessorEditor* VarnothProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-void VarnothProcessor::stateReplaced (juce::ValueTree)
+void VarnothProcessor::stateReplaced (juce::ValueTree tree)
 {
+    applyBandFlagsToMuteParameters (tree);
     sendChangeMessage();
+}
+
+void VarnothProcessor::applyBandFlagsToMuteParameters (juce::ValueTree& tree)
+{
+    // The panel writes the mute parameters without telling the host, so the values stored
+    // beside the band flags may be stale; the flags are what the user set. A state that
+    // never had the panel's flags keeps its stored values.
+    const auto presetState = tree.getChildWithName (ids::presetState);
+    if (! presetState.isValid())
+        return;
+
+    const auto flags = BandFlags::fromPresetState (presetState);
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto index = subMuteA + band;
+        const auto target = flags.isSilenced (band) ? 1.0f : 0.0f;
+
+        auto stored = tree.getChildWithProperty (ids::id, parameterSpecs[static_cast<size_t> (index)].id);
+        if (stored.isValid())
+            stored.setProperty (ids::value, target, nullptr);
+
+        auto* parameter = findParameter (index);
+        if (parameter != nullptr && parameter->get() != target)
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
+    }
 }
 } // namespace zr::tz::varnoth::v1

@@ -79,6 +79,9 @@ protected:
     void stateReplaced (juce::ValueTree tree) override;
 
 private:
+    /** Sets the five mute parameters (and their stored values) from the band flags of a
+        newly installed state. */
+    void applyBandFlagsToMuteParameters (juce::ValueTree& tree);
     void publishMeters();
     void clearPublishedMeters();
 

@@ -1,0 +1,128 @@
+#include <BandFlags.h>
+
+#include <gtest/gtest.h>
+
+using namespace zr::tz::varnoth::v1;
+
+namespace
+{
+BandFlags makeFlags (std::array<bool, numBands> soloed, std::array<bool, numBands> muted)
+{
+    BandFlags flags;
+    flags.soloed = soloed;
+    flags.muted = muted;
+    return flags;
+}
+
+struct FlagCase
+{
+    const char* name;
+    std::array<bool, numBands> soloed;
+    std::array<bool, numBands> muted;
+    std::array<bool, numBands> silenced;
+    std::array<float, numBands> alpha;
+};
+
+class BandFlagsRule : public ::testing::TestWithParam<FlagCase>
+{
+};
+
+TEST_P (BandFlagsRule, SilencesAndDimsTheBands)
+{
+    const auto& c = GetParam();
+    const auto flags = makeFlags (c.soloed, c.muted);
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto index = static_cast<size_t> (band);
+        EXPECT_EQ (flags.isSilenced (band), c.silenced[index]) << "band " << band;
+        EXPECT_FLOAT_EQ (flags.alpha (band), c.alpha[index]) << "band " << band;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, BandFlagsRule,
+    ::testing::Values (
+        FlagCase { "NothingSet", {}, {}, {}, { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+        FlagCase { "SubBSoloedSubCMuted",
+                   { false, true, false, false, false },
+                   { false, false, true, false, false },
+                   { true, false, true, true, true },
+                   { 0.7f, 1.0f, 0.5f, 0.7f, 0.7f } },
+        FlagCase { "MutedAndSoloedBandStaysMuted",
+                   { true, false, false, false, false },
+                   { true, false, false, false, false },
+                   { true, true, true, true, true },
+                   { 0.5f, 0.7f, 0.7f, 0.7f, 0.7f } },
+        FlagCase { "DryMutedAlone",
+                   {},
+                   { false, false, false, false, true },
+                   { false, false, false, false, true },
+                   { 1.0f, 1.0f, 1.0f, 1.0f, 0.5f } },
+        // The dry band's solo flag has no button, but a stored one still counts.
+        FlagCase { "DrySoloFlagKeepsDryPlaying",
+                   { false, false, false, false, true },
+                   {},
+                   { true, true, true, true, false },
+                   { 0.7f, 0.7f, 0.7f, 0.7f, 0.7f } }),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST (BandFlags, ReadsMissingFlagsAsFalse)
+{
+    juce::ValueTree presetState ("preset_state");
+    presetState.setProperty ("solo1", true, nullptr);
+    presetState.setProperty ("mute3", 1, nullptr);
+    presetState.setProperty ("mute4", false, nullptr);
+
+    const auto flags = BandFlags::fromPresetState (presetState);
+    EXPECT_EQ (flags.soloed, (std::array<bool, numBands> { false, true, false, false, false }));
+    EXPECT_EQ (flags.muted, (std::array<bool, numBands> { false, false, false, true, false }));
+
+    const auto none = BandFlags::fromPresetState (juce::ValueTree());
+    EXPECT_FALSE (none.anySolo());
+    EXPECT_FALSE (none.isSilenced (bandDry));
+}
+
+TEST (BandFlags, NamesFlagsByBandNumber)
+{
+    EXPECT_EQ (BandFlags::soloFlag (0).toString(), "solo0");
+    EXPECT_EQ (BandFlags::muteFlag (3).toString(), "mute3");
+    EXPECT_EQ (BandFlags::linkFlag (4).toString(), "link4");
+}
+
+struct ClickCase
+{
+    const char* name;
+    std::array<bool, numBands> before;
+    int clicked;
+    juce::ModifierKeys modifiers;
+    std::array<bool, numBands> after;
+};
+
+class BandClick : public ::testing::TestWithParam<ClickCase>
+{
+};
+
+TEST_P (BandClick, ChangesTheRowOfButtons)
+{
+    const auto& c = GetParam();
+    auto states = c.before;
+    applyBandClick (states, c.clicked, c.modifiers);
+    EXPECT_EQ (states, c.after);
+}
+
+const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };
+const juce::ModifierKeys alt { juce::ModifierKeys::altModifier };
+const juce::ModifierKeys shiftAlt { juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier };
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, BandClick,
+    ::testing::Values (
+        ClickCase { "PlainClickTurnsOn", {}, 2, {}, { false, false, true, false, false } },
+        ClickCase { "PlainClickTurnsOff", { false, true, true, false, false }, 2, {}, { false, true, false, false, false } },
+        ClickCase { "ShiftMakesExclusive", { false, true, false, false, true }, 0, shift, { true, false, false, false, false } },
+        ClickCase { "ShiftOnTheOnlyOneKeepsItOn", { true, false, false, false, false }, 0, shift, { true, false, false, false, false } },
+        ClickCase { "AltClearsAllAlsoTheClicked", { true, true, false, false, false }, 3, alt, {} },
+        ClickCase { "AltWinsOverShift", { false, true, false, false, false }, 0, shiftAlt, {} },
+        ClickCase { "NoBandChangesNothing", { false, true, false, false, false }, 7, {}, { false, true, false, false, false } }),
+    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+} // namespace
