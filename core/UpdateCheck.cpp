@@ -247,6 +247,10 @@ std::optional<juce::String> UpdateCheck::fetchDocument() const
     body.writeFromInputStream (*stream, maxDocumentBytes + 1);
     if (body.getDataSize() == 0)
         return std::nullopt;
+
+    // A transfer that broke off is no answer: half a document must not replace the stored one.
+    if (const auto* web = dynamic_cast<const juce::WebInputStream*> (stream.get()); web != nullptr && web->isError())
+        return std::nullopt;
     if (body.getDataSize() > static_cast<size_t> (maxDocumentBytes))
         return juce::String(); // an answer, but not one worth reading
 

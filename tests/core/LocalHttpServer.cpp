@@ -25,11 +25,12 @@ LocalHttpServer::~LocalHttpServer()
     listener.close();
 }
 
-void LocalHttpServer::reply (int status, const juce::String& text)
+void LocalHttpServer::reply (int status, const juce::String& text, int missingBytes)
 {
     const std::lock_guard<std::mutex> guard (lock);
     statusCode = status;
     body = text;
+    bytesMissing = missingBytes;
     quiet = false;
 }
 
@@ -78,12 +79,14 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     const auto head = readRequestHead (client);
     int status = 0;
     juce::String text;
+    int missing = 0;
     bool holdOpen = false;
     {
         const std::lock_guard<std::mutex> guard (lock);
         lastRequestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
         status = statusCode;
         text = body;
+        missing = bytesMissing;
         holdOpen = quiet;
     }
     ++requestCount;
@@ -97,7 +100,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     const auto bytes = text.toStdString();
     const auto response = "HTTP/1.1 " + juce::String (status) + " Test\r\n"
                           + "Content-Type: application/json; charset=utf-8\r\n"
-                          + "Content-Length: " + juce::String (bytes.size()) + "\r\n"
+                          + "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n"
                           + "Connection: close\r\n\r\n";
     sendAll (client, response.toStdString() + bytes);
 }

@@ -15,7 +15,9 @@ public:
     LocalHttpServer();
     ~LocalHttpServer() override;
 
-    void reply (int statusCode, const juce::String& body);
+    /** Answer with this status and body; a positive missingBytes announces that many bytes
+        more than are sent, as a transfer that breaks off does. */
+    void reply (int statusCode, const juce::String& body, int missingBytes = 0);
     /** Accept requests but never answer them. */
     void stayQuiet();
 
@@ -42,6 +44,7 @@ private:
     mutable std::mutex lock;
     int statusCode = 200;
     juce::String body;
+    int bytesMissing = 0;
     bool quiet = false;
     juce::String lastRequestLine;
 };

@@ -66,6 +66,11 @@ struct VersionCase
     bool newer;
 };
 
+void PrintTo (const VersionCase& c, std::ostream* os)
+{
+    *os << '"' << c.candidate << "\" against \"" << c.reference << '"';
+}
+
 class VersionComparison : public ::testing::TestWithParam<VersionCase>
 {
 };
@@ -190,6 +195,11 @@ struct UnreadableAnswer
     juce::String body;
 };
 
+void PrintTo (const UnreadableAnswer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UpdateCheckUnreadableAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<UnreadableAnswer>
 {
 };
@@ -237,7 +247,13 @@ struct NoReply
     juce::String body;
     bool serverListens;
     bool quiet;
+    int missingBytes = 0;
 };
+
+void PrintTo (const NoReply& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpdateCheckNoReply : public UpdateCheckTest, public ::testing::WithParamInterface<NoReply>
 {
@@ -252,7 +268,7 @@ TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
     if (c.quiet)
         server.stayQuiet();
     else
-        server.reply (c.statusCode, c.body);
+        server.reply (c.statusCode, c.body, c.missingBytes);
     auto check = c.serverListens
                      ? checkAgainstServer()
                      : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
@@ -270,7 +286,10 @@ INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
                                              NoReply { "TimeOut", 200, {}, true, true },
                                              NoReply { "EmptyBody", 200, {}, true, false },
                                              NoReply { "NotFound", 404, documentFor ("9.0", "x"), true, false },
-                                             NoReply { "ServerError", 500, "oops", true, false }),
+                                             NoReply { "ServerError", 500, "oops", true, false },
+                                             NoReply { "CutShort", 200,
+                                                       documentFor ("9.0", juce::String::repeatedString ("x", 1 << 18)),
+                                                       true, false, 100 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
@@ -281,6 +300,11 @@ struct LastCheck
     const char* fixedText;     ///< used instead of the offset when set
     bool asksServer;
 };
+
+void PrintTo (const LastCheck& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpdateCheckRecentAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<LastCheck>
 {

@@ -131,6 +131,11 @@ struct GainDragCase
     std::vector<std::pair<float, std::array<float, 4>>> steps;
 };
 
+void PrintTo (const GainDragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LinkedGainDrag : public LinkWatcherTest, public ::testing::WithParamInterface<GainDragCase>
 {
 };
