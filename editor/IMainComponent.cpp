@@ -1,5 +1,6 @@
 #include "IMainComponent.h"
 
+#include <BinaryData.h>
 #include <ProductInfo.h>
 
 namespace zr::tz
@@ -18,6 +19,13 @@ constexpr int menuBarHeightPx = 36;
 constexpr int logoHeightPx = 32;
 /** The update overlay leaves the logo and the menu bar uncovered. */
 constexpr int updateOverlayTopPx = 56;
+
+std::unique_ptr<juce::Drawable> imageFromMemory (const char* data, int size)
+{
+    auto drawable = std::make_unique<juce::DrawableImage>();
+    drawable->setImage (juce::ImageCache::getFromMemory (data, size));
+    return drawable;
+}
 } // namespace
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
@@ -28,6 +36,9 @@ IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateSer
 
     addAndMakeVisible (menuBar);
 
+    const auto off = imageFromMemory (BinaryData::bypassuntoggled_png, BinaryData::bypassuntoggled_pngSize);
+    const auto on = imageFromMemory (BinaryData::bypasstoggled_png, BinaryData::bypasstoggled_pngSize);
+    softBypassButton.setImages (off.get(), nullptr, on.get(), nullptr, on.get());
     softBypassButton.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
     softBypassButton.setSize (bypassButtonSizePx, bypassButtonSizePx);
     softBypassButton.setClickingTogglesState (true);
@@ -51,6 +62,14 @@ void IMainComponent::paint (juce::Graphics& g)
 {
     g.setColour (backgroundColour);
     g.fillRect (getLocalBounds());
+
+    // The cache keeps the decoded logo; an undecodable one draws nothing.
+    const auto logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
+    if (! logo.isValid())
+        return;
+    const auto logoWidth = juce::jmax (0, logo.getWidth() * logoHeightPx / logo.getHeight());
+    g.drawImage (logo, juce::Rectangle<int> (marginX, marginY, logoWidth, logoHeightPx).toFloat(),
+                 juce::RectanglePlacement::fillDestination);
 }
 
 void IMainComponent::resized()

@@ -2,6 +2,8 @@
 
 #include "IMainComponent.h"
 
+#include <BinaryData.h>
+
 namespace zr::tz
 {
 namespace
@@ -18,6 +20,10 @@ MainMenuBar::MainMenuBar (IPlugin&, juce::Component* ownerComponent) : owner (ow
 {
     updateButton.setName ("button update");
     updateButton.setButtonText (juce::translate ("Update available"));
+    const auto image =
+        juce::ImageCache::getFromMemory (BinaryData::updateavailable_png, BinaryData::updateavailable_pngSize);
+    updateButton.setImages (false, true, true, image, 1.0f, juce::Colours::transparentBlack, {}, 1.0f,
+                            juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack);
     updateButton.setSize (updateButtonSizePx, updateButtonSizePx);
     updateButton.onClick = [this]
     {

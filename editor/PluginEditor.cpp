@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "IMainComponent.h"
+#include "LookAndFeel_Global.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,14 @@ constexpr float minimumScale = 2.0f / 3.0f;
 constexpr float maximumScale = 2.0f;
 } // namespace
 
-PluginEditor::PluginEditor (IPlugin& pluginToUse) : juce::AudioProcessorEditor (pluginToUse), plugin (&pluginToUse) {}
+PluginEditor::PluginEditor (IPlugin& pluginToUse) : juce::AudioProcessorEditor (pluginToUse), plugin (&pluginToUse)
+{
+    // Not owned: it deletes itself when JUCE shuts its user-interface support down, so it
+    // outlives this window and stays valid as the process-wide default.
+    auto* windowLookAndFeel = new LookAndFeel_Global();
+    setLookAndFeel (windowLookAndFeel);
+    juce::Desktop::getInstance().setDefaultLookAndFeel (windowLookAndFeel);
+}
 
 PluginEditor::~PluginEditor()
 {
@@ -44,6 +52,19 @@ void PluginEditor::setMainComponent (std::unique_ptr<juce::Component> component)
     const auto width = getStartWidth();
     setSize (static_cast<int> (width), ratio > 0.0f ? static_cast<int> (width / ratio) : getHeight());
     resized();
+}
+
+void PluginEditor::overrideDefaultColours()
+{
+    auto& defaultLookAndFeel = juce::Desktop::getInstance().getDefaultLookAndFeel();
+    defaultLookAndFeel.setColour (juce::Slider::thumbColourId, juce::Colour (0xffff0000));
+    defaultLookAndFeel.setColour (LookAndFeel_Global::accentColourId, juce::Colour (0xffff0000));
+    defaultLookAndFeel.setColour (LookAndFeel_Global::buttonOutlineColourId, juce::Colour (0x00000000));
+    defaultLookAndFeel.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffff0000));
+    defaultLookAndFeel.setColour (juce::TextButton::textColourOffId, juce::Colour (0x99ffffff));
+    defaultLookAndFeel.setColour (juce::DrawableButton::backgroundColourId, juce::Colour (0x00000000));
+    defaultLookAndFeel.setColour (juce::DrawableButton::backgroundOnColourId, juce::Colour (0x00000000));
+    defaultLookAndFeel.setColour (juce::Slider::trackColourId, juce::Colour (0xff515d64));
 }
 
 void PluginEditor::paint (juce::Graphics&) {}
