@@ -52,9 +52,9 @@ public:
     ParameterLabel* getLabel (int parameterIndex) const;
     /** The level slider of one of the six gain parameters, or null. */
     VUParamSlider* getLevelSlider (int parameterIndex);
-    juce::Button& getMuteButton (int band) const { return *muteButtons[band]; }
-    juce::Button& getSoloButton (int band) const { return *soloButtons[band]; }
-    juce::Button& getLinkButton (int band) const { return *linkButtons[band]; }
+    juce::Button& getMuteButton (int band) const { return *muteButtons.getUnchecked (band); }
+    juce::Button& getSoloButton (int band) const { return *soloButtons.getUnchecked (band); }
+    juce::Button& getLinkButton (int band) const { return *linkButtons.getUnchecked (band); }
 
 private:
     void onMuteParameterChanged (float value);

@@ -3,8 +3,11 @@
 #include "BandFlags.h"
 #include "GainSteps.h"
 #include "LinkWatcher.h"
+#include "VarnothEditor.h"
 
 #include <ErrorLog.h>
+#include <PluginEditor.h>
+#include <PluginUpdateService.h>
 #include <ProductInfo.h>
 #include <StateIds.h>
 
@@ -240,7 +243,12 @@ MeterValues VarnothProcessor::getMeterReadings() const
 
 juce::AudioProcessorEditor* VarnothProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    auto editor = std::make_unique<PluginEditor> (*this);
+    editor->setMainComponent (std::make_unique<VarnothEditor> (*this, std::make_unique<PluginUpdateService> (*this)));
+    // After the panel is built: what the panel copies while it is built keeps the look
+    // and feel's own colours until its next refresh.
+    PluginEditor::overrideDefaultColours();
+    return editor.release();
 }
 
 void VarnothProcessor::stateReplaced (juce::ValueTree tree)
