@@ -44,6 +44,28 @@ public:
     /** The default face with the style "Bold", 12 pixels high, letters spaced by 0.1. */
     virtual juce::Font getBoldFont();
 
+    // Slider layout and value box (LookAndFeel_GlobalSliders.cpp).
+
+    /** Thumb radius and value-bubble height for a slider of the given height. */
+    struct ThumbSize
+    {
+        float radius;
+        float bubbleHeight;
+    };
+    ThumbSize getThumbSize (const juce::Slider& slider) const;
+
+    /** Where the value bubble for a value sits: above a vertical slider's thumb, beside a
+        horizontal one's (to its left near the right end). Empty for other styles. */
+    juce::Rectangle<int> getValueBubbleBounds (juce::Slider& slider, double value);
+
+    int getSliderThumbRadius (juce::Slider& slider) override;
+
+    /** JUCE's layout; a text box without a size of its own follows the thumb as a bubble. */
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+
+    /** The editor's value box (ValueBoxLabel). */
+    juce::Label* createSliderTextBox (juce::Slider& slider) override;
+
 private:
     juce::SharedResourcePointer<EmbeddedFonts> fonts;
     float labelBaseHeight = 15.0f; ///< points; the "band" and "fader" label sizes derive from it

@@ -1,5 +1,5 @@
 #include <ParameterSlider.h>
-#include <ValueBoxLookAndFeel.h>
+#include <LookAndFeel_Global.h>
 #include <WidgetTesting.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
 
     TestProcessor processor;
     juce::RangedAudioParameter& drive = processor.add ("drive", "Drive amount of the sub", { 0.0f, 100.0f, 0.5f, 0.5f }, 40.0f);
-    ValueBoxLookAndFeel lookAndFeel;
+    zr::tz::LookAndFeel_Global lookAndFeel;
     ParameterSlider slider { drive };
     ParameterRecorder recorder { drive };
     MouseEvents mouse { slider };

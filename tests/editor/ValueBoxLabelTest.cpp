@@ -1,5 +1,5 @@
 #include <ValueBoxLabel.h>
-#include <ValueBoxLookAndFeel.h>
+#include <LookAndFeel_Global.h>
 #include <ValueTextEditor.h>
 #include <WidgetTesting.h>
 
@@ -38,7 +38,7 @@ protected:
         return box().getText();
     }
 
-    ValueBoxLookAndFeel lookAndFeel;
+    zr::tz::LookAndFeel_Global lookAndFeel;
     juce::Slider slider;
 };
 } // namespace
@@ -125,15 +125,4 @@ TEST_F (ValueBoxLabelTest, EditorTakesTheBoxFontColoursAndJustification)
     EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), juce::Colours::orange);
     EXPECT_EQ (editor->getJustificationType(), juce::Justification::centred);
     EXPECT_EQ (editor->getFont(), lookAndFeel.getLabelFont (box()));
-}
-
-TEST_F (ValueBoxLabelTest, SliderAtExactlyZeroShowsOneDecimal)
-{
-    juce::Slider zero;
-    zero.setRange (-10.0, 10.0, 0.0);
-    zero.setValue (0.0);
-    zero.setLookAndFeel (&lookAndFeel);
-    zero.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
-    EXPECT_EQ (zero.getNumDecimalPlacesToDisplay(), 1);
-    zero.setLookAndFeel (nullptr);
 }

@@ -1,6 +1,6 @@
 #include <VUParamSlider.h>
 #include <ValueBoxLabel.h>
-#include <ValueBoxLookAndFeel.h>
+#include <LookAndFeel_Global.h>
 #include <VarnothProcessor.h>
 #include <WidgetTesting.h>
 
@@ -51,7 +51,7 @@ protected:
 
     VarnothProcessor processor;
     juce::RangedAudioParameter& gain = *processor.findParameter (subAGain);
-    ValueBoxLookAndFeel lookAndFeel;
+    zr::tz::LookAndFeel_Global lookAndFeel;
     VUParamSlider slider { gain };
     ParameterRecorder recorder { gain };
     MouseEvents mouse { slider };
@@ -235,4 +235,74 @@ TEST_F (LevelSliderTest, ValueBoxTypedValueIsOneWriteAndTheWheelDoesNothing)
     MouseEvents boxMouse { box() };
     boxMouse.wheel ({ 10.0f, 10.0f }, 1.0f);
     EXPECT_FLOAT_EQ (gainDb(), -12.0f);
+}
+
+namespace
+{
+bool closeColour (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+} // namespace
+
+TEST_F (LevelSliderTest, MeterRunsFromRedAtTheFootToOrangeAtTheTop)
+{
+    setGainDb (-100.0f); // thumb marker at the foot, below the sampled rows
+    slider.setMono (12.0f, minusInfinity);
+    const auto geometry = slider.getMeterGeometry();
+    const auto column = static_cast<int> (geometry.barX + geometry.barWidth / 2.0f);
+    const auto image = render (slider);
+
+    // Rows between the segment lines (every 4 pixels up from the foot at 240).
+    const auto top = image.getPixelAt (column, 14);
+    const auto low = image.getPixelAt (column, 222);
+    EXPECT_TRUE (closeColour (top, juce::Colour (0xffd29424), 12)) << top.toDisplayString (true);
+    EXPECT_TRUE (closeColour (low, juce::Colour (0xffd22c24), 12)) << low.toDisplayString (true);
+    EXPECT_GT (top.getSaturation(), 0.6f);
+}
+
+TEST_F (LevelSliderTest, DimmedSliderDrawsItsMeterWashedOutAndAMutedOneGrey)
+{
+    slider.setMono (12.0f, minusInfinity);
+    const auto geometry = slider.getMeterGeometry();
+    const auto column = static_cast<int> (geometry.barX + geometry.barWidth / 2.0f);
+
+    slider.setAlpha (0.7f);
+    const auto dimmed = render (slider).getPixelAt (column, 14);
+    EXPECT_LT (dimmed.getSaturation(), 0.1f) << dimmed.toDisplayString (true);
+
+    slider.setAlpha (1.0f);
+    slider.setName (slider.getName() + ";mute");
+    const auto muted = render (slider).getPixelAt (column, 14);
+    EXPECT_EQ (muted.getRed(), muted.getGreen());
+    EXPECT_EQ (muted.getGreen(), muted.getBlue());
+}
+
+TEST_F (LevelSliderTest, DisabledSliderFadesToHalf)
+{
+    slider.setEnabled (false);
+    render (slider);
+    EXPECT_NEAR (slider.getAlpha(), 0.5f, 1.0f / 255.0f); // JUCE keeps alpha as a byte
+}
+
+TEST_F (LevelSliderTest, ThumbMarkerFollowsTheValue)
+{
+    setGainDb (-6.0f); // half way: the marker's top at (240 - 7) / 2
+    const auto geometry = slider.getMeterGeometry();
+    const auto image = render (slider);
+    const auto outlineX = static_cast<int> (geometry.barX - 2.0f) + 1;
+    const auto markerTop = (geometry.barHeight - 7.0f) * 0.5f;
+    EXPECT_EQ (image.getPixelAt (outlineX, static_cast<int> (markerTop) + 3), juce::Colours::white);
+    EXPECT_LT (image.getPixelAt (outlineX, static_cast<int> (markerTop) - 3).getAlpha(), 128);
+}
+
+TEST_F (LevelSliderTest, ValueBoxBackgroundTakesTheSliderColourAndMayBeTransparent)
+{
+    const auto box = slider.getMeterGeometry().textBox;
+    const juce::Point<int> inside { box.getX() + 4, box.getCentreY() };
+    EXPECT_EQ (render (slider).getPixelAt (inside.x, inside.y), juce::Colour (0xff021929));
+
+    slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
+    EXPECT_EQ (render (slider).getPixelAt (inside.x, inside.y).getAlpha(), 0);
 }
