@@ -70,10 +70,9 @@ void VarnothEditor::refreshBandStates()
 
     for (int band = 0; band < numBands; ++band)
     {
-        // The plain setter: the host's automation never hears of it, and neither does the
-        // mute attachment, so this does not call itself again.
-        if (juce::AudioProcessorParameter* parameter = plugin.findParameter (subMuteA + band))
-            parameter->setValue (bandFlags.isSilenced (band) ? 1.0f : 0.0f);
+        // The host's automation never hears of it, and neither does the mute attachment,
+        // so this does not call itself again.
+        plugin.setMuteWithoutNotification (band, bandFlags.isSilenced (band));
 
         const auto alpha = bandFlags.alpha (band);
         for (auto* component : componentsOfBand (band))

@@ -1,6 +1,5 @@
 #include "VarnothProcessor.h"
 
-#include "BandFlags.h"
 #include "GainSteps.h"
 #include "LinkWatcher.h"
 #include "VarnothEditor.h"
@@ -251,34 +250,30 @@ juce::AudioProcessorEditor* VarnothProcessor::createEditor()
     return editor.release();
 }
 
-void VarnothProcessor::stateReplaced (juce::ValueTree tree)
+void VarnothProcessor::stateReplaced (juce::ValueTree)
 {
-    applyBandFlagsToMuteParameters (tree);
     sendChangeMessage();
 }
 
-void VarnothProcessor::applyBandFlagsToMuteParameters (juce::ValueTree& tree)
+void VarnothProcessor::setMuteWithoutNotification (int band, bool muted)
 {
-    // The panel writes the mute parameters without telling the host, so the values stored
-    // beside the band flags may be stale; the flags are what the user set. A state that
-    // never had the panel's flags keeps its stored values.
-    const auto presetState = tree.getChildWithName (ids::presetState);
-    if (! presetState.isValid())
+    const auto index = subMuteA + band;
+    auto* parameter = findParameter (index);
+    if (parameter == nullptr)
         return;
 
-    const auto flags = BandFlags::fromPresetState (presetState);
-    for (int band = 0; band < numBands; ++band)
-    {
-        const auto index = subMuteA + band;
-        const auto target = flags.isSilenced (band) ? 1.0f : 0.0f;
+    const auto plain = muted ? 1.0f : 0.0f;
+    static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (parameter->convertTo0to1 (plain));
 
-        auto stored = tree.getChildWithProperty (ids::id, parameterSpecs[static_cast<size_t> (index)].id);
-        if (stored.isValid())
-            stored.setProperty (ids::value, target, nullptr);
-
-        auto* parameter = findParameter (index);
-        if (parameter != nullptr && parameter->get() != target)
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (target));
-    }
+    // The value-tree state copies parameter values into the state only from listener
+    // callbacks, which the plain setter skips; without the copy below a saved session or
+    // preset would bring the band back. Its own record of the value is set first, so the
+    // tree change is not taken for a new value and sent to the host.
+    const auto* id = parameterSpecs[static_cast<size_t> (index)].id;
+    if (auto* recorded = valueTreeState.getRawParameterValue (id))
+        recorded->store (plain);
+    auto stored = valueTreeState.state.getChildWithProperty (ids::id, id);
+    if (stored.isValid())
+        stored.setProperty (ids::value, plain, nullptr);
 }
 } // namespace zr::tz::varnoth::v1

@@ -69,6 +69,11 @@ public:
     const SubharmonicEngine::StaticParameters& getEngineSettings() const noexcept { return engineSettings; }
     bool hasEngine() const noexcept { return engine != nullptr; }
 
+    /** Sets a band's mute parameter (band 0 to 4: sub A, sub B, sub C, saturation, dry)
+        without telling the host or any parameter listener, and keeps the state's copy of
+        the value in step, without an undo step, so it is saved with the state. */
+    void setMuteWithoutNotification (int band, bool muted);
+
     /** Moves linked parameter groups together during the editor's edit gestures. */
     LinkWatcher& getLinkWatcher() noexcept { return *linkWatcher; }
 
@@ -79,9 +84,6 @@ protected:
     void stateReplaced (juce::ValueTree tree) override;
 
 private:
-    /** Sets the five mute parameters (and their stored values) from the band flags of a
-        newly installed state. */
-    void applyBandFlagsToMuteParameters (juce::ValueTree& tree);
     void publishMeters();
     void clearPublishedMeters();
 

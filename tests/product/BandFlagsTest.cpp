@@ -23,6 +23,11 @@ struct FlagCase
     std::array<float, numBands> alpha;
 };
 
+void PrintTo (const FlagCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BandFlagsRule : public ::testing::TestWithParam<FlagCase>
 {
 };
@@ -97,6 +102,11 @@ struct ClickCase
     juce::ModifierKeys modifiers;
     std::array<bool, numBands> after;
 };
+
+void PrintTo (const ClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BandClick : public ::testing::TestWithParam<ClickCase>
 {

@@ -74,6 +74,7 @@ protected:
 TEST_F (VarnothEditorMetersTest, WithoutAnEngineEveryMeterShowsMinusInfinity)
 {
     open();
+    EXPECT_EQ (panel().getTimerInterval(), 50);
     panel().timerCallback();
     const auto off = -std::numeric_limits<float>::infinity();
     for (const auto index : { subGainA, subGainB, subGainC, satGain, originalGain, outputGain })
