@@ -57,7 +57,8 @@ VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpda
         addAndMakeVisible (solo);
         solo->setToggleState (isSoloed (band), juce::dontSendNotification);
 
-        auto* link = linkButtons.add (std::make_unique<juce::DrawableButton> ("link", juce::DrawableButton::ImageFitted));
+        auto* link = linkButtons.add (
+            std::make_unique<juce::DrawableButton> ("link", juce::DrawableButton::ImageFitted));
         link->setImages (linkOff.get(), nullptr, nullptr, nullptr, linkOn.get());
         link->addListener (this);
         addAndMakeVisible (link);

@@ -95,8 +95,10 @@ std::vector<juce::Component*> VarnothEditor::componentsOfBand (int band)
 void VarnothEditor::refreshLinkButtons()
 {
     for (int group = 0; group < numLinkGroups; ++group)
-        linkButtons[group]->setToggleState (static_cast<bool> (plugin.getPresetStateProperty (BandFlags::linkFlag (group))),
-                                            juce::dontSendNotification);
+    {
+        const auto linked = static_cast<bool> (plugin.getPresetStateProperty (BandFlags::linkFlag (group)));
+        linkButtons[group]->setToggleState (linked, juce::dontSendNotification);
+    }
 
     // Copied at refresh time, so a later change of the look and feel's colours shows at the
     // next refresh.

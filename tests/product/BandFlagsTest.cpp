@@ -94,13 +94,22 @@ TEST (BandFlags, NamesFlagsByBandNumber)
     EXPECT_EQ (BandFlags::linkFlag (4).toString(), "link4");
 }
 
+/** A row of five buttons written as on (1) and off (0), band 0 first. */
+std::array<bool, numBands> row (const char* bits)
+{
+    std::array<bool, numBands> states {};
+    for (size_t band = 0; band < states.size(); ++band)
+        states[band] = bits[band] == '1';
+    return states;
+}
+
 struct ClickCase
 {
     const char* name;
-    std::array<bool, numBands> before;
+    const char* before;
     int clicked;
     juce::ModifierKeys modifiers;
-    std::array<bool, numBands> after;
+    const char* after;
 };
 
 void PrintTo (const ClickCase& c, std::ostream* os)
@@ -115,24 +124,22 @@ class BandClick : public ::testing::TestWithParam<ClickCase>
 TEST_P (BandClick, ChangesTheRowOfButtons)
 {
     const auto& c = GetParam();
-    auto states = c.before;
+    auto states = row (c.before);
     applyBandClick (states, c.clicked, c.modifiers);
-    EXPECT_EQ (states, c.after);
+    EXPECT_EQ (states, row (c.after));
 }
 
 const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };
 const juce::ModifierKeys alt { juce::ModifierKeys::altModifier };
 const juce::ModifierKeys shiftAlt { juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier };
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, BandClick,
-    ::testing::Values (
-        ClickCase { "PlainClickTurnsOn", {}, 2, {}, { false, false, true, false, false } },
-        ClickCase { "PlainClickTurnsOff", { false, true, true, false, false }, 2, {}, { false, true, false, false, false } },
-        ClickCase { "ShiftMakesExclusive", { false, true, false, false, true }, 0, shift, { true, false, false, false, false } },
-        ClickCase { "ShiftOnTheOnlyOneKeepsItOn", { true, false, false, false, false }, 0, shift, { true, false, false, false, false } },
-        ClickCase { "AltClearsAllAlsoTheClicked", { true, true, false, false, false }, 3, alt, {} },
-        ClickCase { "AltWinsOverShift", { false, true, false, false, false }, 0, shiftAlt, {} },
-        ClickCase { "NoBandChangesNothing", { false, true, false, false, false }, 7, {}, { false, true, false, false, false } }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, BandClick,
+                          ::testing::Values (ClickCase { "PlainClickTurnsOn", "00000", 2, {}, "00100" },
+                                             ClickCase { "PlainClickTurnsOff", "01100", 2, {}, "01000" },
+                                             ClickCase { "ShiftMakesExclusive", "01001", 0, shift, "10000" },
+                                             ClickCase { "ShiftOnTheOnlyOneKeepsItOn", "10000", 0, shift, "10000" },
+                                             ClickCase { "AltClearsAllAlsoTheClicked", "11000", 3, alt, "00000" },
+                                             ClickCase { "AltWinsOverShift", "01000", 0, shiftAlt, "00000" },
+                                             ClickCase { "NoBandChangesNothing", "01000", 7, {}, "01000" }),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace

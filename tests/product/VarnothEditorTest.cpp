@@ -167,7 +167,8 @@ TEST_F (VarnothEditorTest, ValueBoxesShowTheGainsAtTheirDefaults)
 TEST_F (VarnothEditorTest, SlidersLieAboveTheLabelsAndTheBypassButtonAboveAll)
 {
     const auto& children = panel.getChildren();
-    const auto position = [&children] (const juce::Component* c) { return children.indexOf (const_cast<juce::Component*> (c)); };
+    const auto position = [&children] (const juce::Component* c)
+    { return children.indexOf (const_cast<juce::Component*> (c)); };
     EXPECT_GT (position (&slider (subGainA)), position (&label (numParameters - 1)));
     EXPECT_GT (position (&slider (outputGain)), position (&slider (subGainA)));
     EXPECT_GT (position (&label (0)), position (&panel.getLinkButton (bandDry)));

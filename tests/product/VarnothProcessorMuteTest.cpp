@@ -32,9 +32,9 @@ Values muteValues (const VarnothProcessor& processor)
 
 float storedValue (VarnothProcessor& processor, int index)
 {
-    return static_cast<float> (processor.getState()
-                                   .getChildWithProperty (zr::tz::ids::id, parameterSpecs[static_cast<size_t> (index)].id)
-                                   .getProperty (zr::tz::ids::value));
+    const auto* id = parameterSpecs[static_cast<size_t> (index)].id;
+    return static_cast<float> (
+        processor.getState().getChildWithProperty (zr::tz::ids::id, id).getProperty (zr::tz::ids::value));
 }
 
 TEST (VarnothProcessorMute, QuietMuteReachesASessionReopenedInAFreshInstance)
