@@ -1,5 +1,7 @@
 #include "IMainComponent.h"
 
+#include "PluginUpdateService.h"
+
 #include <BinaryData.h>
 #include <ProductInfo.h>
 
@@ -7,10 +9,10 @@ namespace zr::tz
 {
 namespace
 {
-const juce::Colour backgroundColour { 0xff02243b };
+const juce::Colour backgroundColour{0xff02243b};
 /** The dimming overlay: the panel's dark blue at alpha 0.7. */
 const juce::Colour bypassOverlayColour = juce::Colour (0xff021929).withAlpha (static_cast<juce::uint8> (178));
-const juce::URL accountPageUrl { "https://www.example.com/my-account/" };
+const juce::URL accountPageUrl{"https://www.example.com/my-account/"};
 
 constexpr int tickIntervalMs = 20;
 constexpr int bypassButtonSizePx = 22;
@@ -27,6 +29,11 @@ std::unique_ptr<juce::Drawable> imageFromMemory (const char* data, int size)
     return drawable;
 }
 } // namespace
+
+IMainComponent::IMainComponent (IPlugin& pluginToUse)
+    : IMainComponent (pluginToUse, std::make_unique<PluginUpdateService> (pluginToUse))
+{
+}
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
     : plugin (pluginToUse), updateService (std::move (updates)), menuBar (pluginToUse, this),
@@ -65,7 +72,7 @@ void IMainComponent::paint (juce::Graphics& g)
 
     // The cache keeps the decoded logo; an undecodable one draws nothing.
     const auto logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
-    if (! logo.isValid())
+    if (!logo.isValid())
         return;
     const auto logoWidth = juce::jmax (0, logo.getWidth() * logoHeightPx / logo.getHeight());
     g.drawImage (logo, juce::Rectangle<int> (marginX, marginY, logoWidth, logoHeightPx).toFloat(),

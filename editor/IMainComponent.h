@@ -26,8 +26,10 @@ namespace zr::tz
 class IMainComponent : public juce::Component, public juce::Timer
 {
 public:
-    /** updates answers the update checks; it is the plug-in's own update check in the
-        plug-in, a stand-in in tests. The automatic check starts here, off the message thread. */
+    /** Answers the update checks with the plug-in's own update check. */
+    explicit IMainComponent (IPlugin& plugin);
+    /** Answers the update checks with updates (a stand-in in tests). The automatic check
+        starts here, off the message thread. */
     IMainComponent (IPlugin& plugin, std::unique_ptr<IUpdateService> updates);
     ~IMainComponent() override = 0;
 
@@ -59,7 +61,7 @@ private:
 
     std::unique_ptr<IUpdateService> updateService;
     MainMenuBar menuBar;
-    juce::DrawableButton softBypassButton { "button soft bypass", juce::DrawableButton::ImageFitted };
+    juce::DrawableButton softBypassButton{"button soft bypass", juce::DrawableButton::ImageFitted};
     Overlay bypassOverlay;
     UpdateOverlay updateOverlay;
     /** Declared last: destroyed first, so its thread is done before the service goes. */

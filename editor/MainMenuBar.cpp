@@ -12,7 +12,7 @@ constexpr int updateButtonSizePx = 16;
 /** The update button's distance from the bar's right edge: the information button and
     the margins around both buttons lie to its right. */
 constexpr int updateButtonRightInsetPx = 48;
-const juce::Colour barColour { 0x4c000000 };
+const juce::Colour barColour{0x4c000000};
 constexpr float barCornerSize = 2.0f;
 } // namespace
 

@@ -6,18 +6,18 @@
 
 namespace zr::tz
 {
-/** The editor's view of the plug-in's own update check. */
+/** The editor's view of the plug-in's own update check. The check must outlive it. */
 class PluginUpdateService : public IUpdateService
 {
 public:
-    explicit PluginUpdateService (UpdateCheck& checkToUse) : check (checkToUse) {}
+    explicit PluginUpdateService (UpdateCheck& updateCheck);
 
-    bool isUpdateAvailable() override { return check.isUpdateAvailable(); }
-    bool checkOnline() override { return check.checkOnline(); }
-    bool hasConnectionFailed() override { return check.hasConnectionFailed(); }
-    juce::String getCurrentVersion() override { return check.getCurrentVersion(); }
-    juce::String getStoredLatestVersion() override { return check.getStoredLatestVersion(); }
-    juce::String getStoredReleaseNotes() override { return check.getStoredReleaseNotes(); }
+    bool isUpdateAvailable() override;
+    bool checkOnline() override;
+    bool hasConnectionFailed() override;
+    juce::String getCurrentVersion() override;
+    juce::String getStoredLatestVersion() override;
+    juce::String getStoredReleaseNotes() override;
 
 private:
     UpdateCheck& check;

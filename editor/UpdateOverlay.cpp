@@ -4,7 +4,7 @@ namespace zr::tz
 {
 namespace
 {
-const juce::Colour backgroundColour { 0xff02243b };
+const juce::Colour backgroundColour{0xff02243b};
 constexpr int insetPx = 25;
 constexpr int labelTopPx = 30;
 constexpr int labelHeightPx = 20;

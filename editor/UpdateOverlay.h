@@ -21,7 +21,7 @@ public:
     void resized() override;
 
 private:
-    juce::Label introLabel { "IntroductoryLabel", {} };
+    juce::Label introLabel{"IntroductoryLabel", {}};
     juce::TextEditor notesEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateOverlay)

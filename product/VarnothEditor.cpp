@@ -3,6 +3,7 @@
 #include "LinkWatcher.h"
 
 #include <BinaryData.h>
+#include <PluginUpdateService.h>
 
 namespace zr::tz::varnoth::v1
 {
@@ -31,6 +32,11 @@ std::unique_ptr<juce::Drawable> linkImage (const void* data, int size)
     return drawable;
 }
 } // namespace
+
+VarnothEditor::VarnothEditor (VarnothProcessor& processor)
+    : VarnothEditor (processor, std::make_unique<PluginUpdateService> (processor))
+{
+}
 
 VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpdateService> updates)
     : IMainComponent (processor, std::move (updates)),

@@ -28,6 +28,9 @@ public:
     static constexpr int designWidth = 765;
     static constexpr int designHeight = 597;
 
+    /** Answers the update checks with the processor's own update check. */
+    explicit VarnothEditor (VarnothProcessor& processor);
+    /** Answers the update checks with updates (a stand-in in tests). */
     VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpdateService> updates);
     ~VarnothEditor() override;
 

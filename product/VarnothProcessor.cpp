@@ -6,7 +6,6 @@
 
 #include <ErrorLog.h>
 #include <PluginEditor.h>
-#include <PluginUpdateService.h>
 #include <ProductInfo.h>
 #include <StateIds.h>
 
@@ -242,12 +241,12 @@ MeterValues VarnothProcessor::getMeterReadings() const
 
 juce::AudioProcessorEditor* VarnothProcessor::createEditor()
 {
-    auto editor = std::make_unique<PluginEditor> (*this);
-    editor->setMainComponent (std::make_unique<VarnothEditor> (*this, std::make_unique<PluginUpdateService> (*this)));
-    // After the panel is built: what the panel copies while it is built keeps the look
-    // and feel's own colours until its next refresh.
+    auto* editor = new PluginEditor (*this);
+    editor->setMainComponent (std::make_unique<VarnothEditor> (*this));
+    // After the panel is built: what the panel copies from the look and feel while it is
+    // built keeps the look and feel's own colours.
     PluginEditor::overrideDefaultColours();
-    return editor.release();
+    return editor;
 }
 
 void VarnothProcessor::stateReplaced (juce::ValueTree)

@@ -5,6 +5,8 @@
 TEST (Editor, OpensAndClosesWithItsProcessor)
 {
     zr::tz::varnoth::v1::VarnothProcessor processor;
+    // A recent answer keeps the automatic update check off the network.
+    processor.markChecked();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     EXPECT_GT (editor->getWidth(), 0);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <dlfcn.h>
+
 namespace zr::tz::testing
 {
 /** Answers of a fake update check, shared between the test and the component that owns
@@ -17,15 +19,15 @@ struct UpdateAnswers
     bool automaticAnswer = false;
     bool onlineAnswer = false;
     bool connectionFailed = false;
-    juce::String latestVersion { "1.5" };
-    juce::String releaseNotes { "Faster.<br>Smaller." };
+    juce::String latestVersion{"1.5"};
+    juce::String releaseNotes{"Faster.<br>Smaller."};
 
-    juce::WaitableEvent automaticGate { true };
-    std::atomic<bool> automaticStarted { false };
-    std::atomic<bool> automaticFinished { false };
-    std::atomic<bool> automaticOnMessageThread { false };
-    std::atomic<int> onlineChecks { 0 };
-    std::atomic<bool> onlineCheckSawAutomaticRunning { false };
+    juce::WaitableEvent automaticGate{true};
+    std::atomic<bool> automaticStarted{false};
+    std::atomic<bool> automaticFinished{false};
+    std::atomic<bool> automaticOnMessageThread{false};
+    std::atomic<int> onlineChecks{0};
+    std::atomic<bool> onlineCheckSawAutomaticRunning{false};
 
     UpdateAnswers() { automaticGate.signal(); }
 };
@@ -46,7 +48,7 @@ public:
 
     bool checkOnline() override
     {
-        if (answers->automaticStarted && ! answers->automaticFinished)
+        if (answers->automaticStarted && !answers->automaticFinished)
             answers->onlineCheckSawAutomaticRunning = true;
         ++answers->onlineChecks;
         return answers->onlineAnswer;
@@ -74,8 +76,7 @@ inline juce::Component* findNamed (juce::Component& root, const juce::String& na
 
 /** A press and release at a point of root (in root's coordinates), delivered to the
     component that a real click there would reach. Returns that component. */
-inline juce::Component* clickAt (juce::Component& root, juce::Point<int> position,
-                                 juce::ModifierKeys modifiers = {})
+inline juce::Component* clickAt (juce::Component& root, juce::Point<int> position, juce::ModifierKeys modifiers = {})
 {
     auto* target = root.getComponentAt (position);
     if (target == nullptr)
@@ -103,10 +104,50 @@ inline juce::Component* clickAt (juce::Component& root, juce::Point<int> positio
     return target;
 }
 
+/** JUCE leaves X errors to the program that hosts it, and a plug-in host installs its own
+    handler. Without one, Xlib ends the process at the first error, and a bare Xvfb (no
+    window manager) lacks window-manager properties that JUCE sets on new windows. */
+inline void tolerateXErrors()
+{
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        using SetHandler = Handler (*) (Handler);
+        auto* library = dlopen ("libX11.so.6", RTLD_LAZY);
+        auto* setHandler =
+            library != nullptr ? reinterpret_cast<SetHandler> (dlsym (library, "XSetErrorHandler")) : nullptr;
+        if (setHandler != nullptr)
+            setHandler ([] (void*, void*) { return 0; });
+        return setHandler != nullptr;
+    }();
+    static_cast<void> (installed);
+}
+
 /** Whether windows can be created: a display is needed (the test script runs under Xvfb). */
 inline bool hasDisplay()
 {
     const auto* display = std::getenv ("DISPLAY");
-    return display != nullptr && *display != '\0';
+    if (display == nullptr || *display == '\0')
+        return false;
+    tolerateXErrors();
+    return true;
+}
+} // namespace zr::tz::testing
+
+namespace juce
+{
+// JUCE's own message pump (juce_events); the program is built without modal loops, so
+// runDispatchLoopUntil is not there to call.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace zr::tz::testing
+{
+/** Delivers the messages already posted to the message thread, at most maxMessages. */
+inline void dispatchPendingMessages (int maxMessages = 1000)
+{
+    for (int i = 0; i < maxMessages && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
 }
 } // namespace zr::tz::testing

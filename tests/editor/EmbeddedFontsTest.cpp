@@ -58,17 +58,20 @@ TEST (EmbeddedFonts, DrawnFacesHaveTheirWeights)
 
 TEST (EmbeddedFonts, TwoLookAndFeelsShareOneSetAndOneOutlivesTheOther)
 {
+    // Editor windows opened earlier in the run leave their look and feel (and its hold on
+    // the fonts) alive until shutdown: count from what is held already.
+    juce::SharedResourcePointer<EmbeddedFonts> fonts;
+    const auto heldBefore = fonts.getReferenceCount();
     auto first = std::make_unique<LookAndFeel_Global>();
     auto second = std::make_unique<LookAndFeel_Global>();
-    juce::SharedResourcePointer<EmbeddedFonts> fonts;
-    EXPECT_EQ (3, fonts.getReferenceCount());
+    EXPECT_EQ (heldBefore + 2, fonts.getReferenceCount());
 
     const juce::Font defaultFont;
     EXPECT_EQ (fonts->gibbsBold, first->getTypefaceForFont (defaultFont));
     EXPECT_EQ (fonts->gibbsBold, second->getTypefaceForFont (defaultFont));
 
     first.reset();
-    EXPECT_EQ (2, fonts.getReferenceCount());
+    EXPECT_EQ (heldBefore + 1, fonts.getReferenceCount());
 
     juce::LookAndFeel::setDefaultLookAndFeel (second.get());
     const auto survivor = second->getTypefaceForFont (defaultFont);

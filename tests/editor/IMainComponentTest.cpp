@@ -42,7 +42,7 @@ protected:
     void showMessageBox (const juce::MessageBoxOptions& options) override
     {
         auto* updateButton = findNamed (*this, "button update");
-        messages.push_back ({ options, updateButton != nullptr && updateButton->isVisible() });
+        messages.push_back ({options, updateButton != nullptr && updateButton->isVisible()});
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F (MainComponentTest, LaysOutMenuBarBypassButtonAndOverlaysAtTheDesignSize)
 
 TEST_F (MainComponentTest, BypassButtonTogglesSoftBypassAndTheOverlayFollowsWithinOneTick)
 {
-    auto* hit = clickAt (*panel, { 326, 34 });
+    auto* hit = clickAt (*panel, {326, 34});
     EXPECT_EQ (hit, &bypassButton());
     EXPECT_TRUE (processor.getSoftBypass());
     EXPECT_TRUE (stateSoftBypass());
@@ -102,7 +102,7 @@ TEST_F (MainComponentTest, BypassButtonTogglesSoftBypassAndTheOverlayFollowsWith
     EXPECT_EQ (panel->getIndexOfChildComponent (overlay) + 1, panel->getIndexOfChildComponent (&bypassButton()))
         << "the overlay lies directly behind the bypass button";
 
-    clickAt (*panel, { 326, 34 });
+    clickAt (*panel, {326, 34});
     EXPECT_FALSE (processor.getSoftBypass());
     panel->timerCallback();
     EXPECT_FALSE (overlay->isVisible());
@@ -115,7 +115,7 @@ class ModifiedBypassClick : public MainComponentTest, public ::testing::WithPara
 
 TEST_P (ModifiedBypassClick, IsIgnoredAndTheButtonIsPutBackByTheNextTick)
 {
-    clickAt (*panel, { 326, 34 }, juce::ModifierKeys (GetParam()));
+    clickAt (*panel, {326, 34}, juce::ModifierKeys (GetParam()));
     EXPECT_FALSE (processor.getSoftBypass());
     EXPECT_FALSE (stateSoftBypass());
     EXPECT_TRUE (bypassButton().getToggleState()) << "the button shows its own flip until the tick";
@@ -135,17 +135,16 @@ TEST_F (MainComponentTest, OverlayTakesClicksWhileBypassedAndOnlyTheBypassButton
 
     auto& updateButton = child ("button update");
     updateButton.setVisible (true);
-    const auto updateButtonCentre =
-        panel->getLocalPoint (&updateButton, updateButton.getLocalBounds().getCentre());
+    const auto updateButtonCentre = panel->getLocalPoint (&updateButton, updateButton.getLocalBounds().getCentre());
     const auto onlineChecksBefore = answers->onlineChecks.load();
     auto* hit = clickAt (*panel, updateButtonCentre);
     EXPECT_NE (hit, &updateButton);
     EXPECT_EQ (hit, componentAtMenuBar());
     EXPECT_EQ (answers->onlineChecks.load(), onlineChecksBefore) << "the covered update button must not run";
 
-    EXPECT_EQ (clickAt (*panel, { 100, 300 }), hit) << "the panel's area is covered too";
+    EXPECT_EQ (clickAt (*panel, {100, 300}), hit) << "the panel's area is covered too";
 
-    EXPECT_EQ (clickAt (*panel, { 326, 34 }), &bypassButton());
+    EXPECT_EQ (clickAt (*panel, {326, 34}), &bypassButton());
     EXPECT_FALSE (processor.getSoftBypass());
 }
 
@@ -225,15 +224,16 @@ TEST_P (ManualUpdateCheck, ShowsTheOverlayOrTheMessageAndTheUpdateButtonExactlyW
     EXPECT_EQ (options.getAssociatedComponent(), &*panel);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Answers, ManualUpdateCheck,
-    ::testing::Values (
-        ManualCheckCase { "NewerVersion", true, false, true, nullptr, nullptr, juce::MessageBoxIconType::NoIcon },
-        ManualCheckCase { "NoConnection", false, true, false, "Network issue", "Could not connect to Corvanta's server.",
-                          juce::MessageBoxIconType::WarningIcon },
-        ManualCheckCase { "UpToDate", false, false, false, "No available update",
-                          "You are running the latest version of Varnoth.", juce::MessageBoxIconType::NoIcon }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Answers, ManualUpdateCheck,
+                          ::testing::Values (ManualCheckCase{"NewerVersion", true, false, true, nullptr, nullptr,
+                                                             juce::MessageBoxIconType::NoIcon},
+                                             ManualCheckCase{"NoConnection", false, true, false, "Network issue",
+                                                             "Could not connect to Corvanta's server.",
+                                                             juce::MessageBoxIconType::WarningIcon},
+                                             ManualCheckCase{"UpToDate", false, false, false, "No available update",
+                                                             "You are running the latest version of Varnoth.",
+                                                             juce::MessageBoxIconType::NoIcon}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (MainComponentTest, UpdateButtonIsHiddenBeforeTheMessageOfACheckThatFindsNoUpdate)
 {
@@ -269,7 +269,7 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
     auto answers = std::make_shared<UpdateAnswers>();
     answers->automaticAnswer = true;
     TestPanel panel (processor, answers);
-    while (! answers->automaticFinished)
+    while (!answers->automaticFinished)
         juce::Thread::yield();
     EXPECT_FALSE (findNamed (panel, "button update")->isVisible());
     EXPECT_FALSE (findNamed (panel, "UpdateOverlay")->isVisible());
@@ -306,7 +306,7 @@ TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingWaits
     std::optional<DelayedRelease> release;
     {
         TestPanel panel (processor, answers);
-        while (! answers->automaticStarted)
+        while (!answers->automaticStarted)
             juce::Thread::yield();
         EXPECT_FALSE (answers->automaticOnMessageThread);
         EXPECT_FALSE (answers->automaticFinished) << "the panel was built while the check still waited";
@@ -322,7 +322,7 @@ TEST (MainComponentUpdates, ManualCheckWaitsForTheAutomaticCheckToFinish)
     answers->automaticGate.reset();
     answers->onlineAnswer = true;
     TestPanel panel (processor, answers);
-    while (! answers->automaticStarted)
+    while (!answers->automaticStarted)
         juce::Thread::yield();
 
     DelayedRelease release (*answers);

@@ -1,0 +1,211 @@
+#include "EditorTestSupport.h"
+
+#include <IMainComponent.h>
+#include <LookAndFeel_Global.h>
+#include <PluginEditor.h>
+#include <VarnothProcessor.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace zr::tz;
+using zr::tz::testing::findNamed;
+
+/** The window as a host opens it, through the processor's editor factory. */
+class EditorWindow : public ::testing::Test
+{
+protected:
+    EditorWindow()
+    {
+        // A recent answer keeps the automatic update check off the network.
+        processor.markChecked();
+        processor.getPropertiesFile ("settings", SettingsClient::allUsers).removeValue (PluginEditor::widthKey);
+    }
+
+    std::unique_ptr<PluginEditor> open (varnoth::v1::VarnothProcessor& owner)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (owner.createEditorIfNeeded());
+        auto* shell = dynamic_cast<PluginEditor*> (editor.get());
+        EXPECT_NE (shell, nullptr);
+        if (shell == nullptr)
+            return nullptr;
+        editor.release();
+        shell->setVisible (true);
+        return std::unique_ptr<PluginEditor> (shell);
+    }
+
+    std::unique_ptr<PluginEditor> open() { return open (processor); }
+
+    static IMainComponent* mainComponentOf (PluginEditor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* main = dynamic_cast<IMainComponent*> (child))
+                return main;
+        return nullptr;
+    }
+
+    varnoth::v1::VarnothProcessor processor;
+};
+
+TEST_F (EditorWindow, FactoryOpensTheShellAroundTheMainComponentAtTheDesignSize)
+{
+    EXPECT_TRUE (processor.hasEditor());
+    auto editor = open();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (0, 0, 765, 597));
+    auto* main = mainComponentOf (*editor);
+    ASSERT_NE (main, nullptr);
+    EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 765, 597));
+    EXPECT_NE (findNamed (*main, "button soft bypass"), nullptr);
+}
+
+TEST_F (EditorWindow, SetsTheWindowColoursOnItsOwnLookAndFeelWhichBecomesTheDefault)
+{
+    auto editor = open();
+    auto* windowLookAndFeel = dynamic_cast<LookAndFeel_Global*> (&editor->getLookAndFeel());
+    ASSERT_NE (windowLookAndFeel, nullptr);
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), windowLookAndFeel);
+
+    const std::pair<int, juce::uint32> colours[] = {
+        {juce::Slider::thumbColourId, 0xffff0000},
+        {LookAndFeel_Global::accentColourId, 0xffff0000},
+        {LookAndFeel_Global::buttonOutlineColourId, 0x00000000},
+        {juce::TextButton::textColourOnId, 0xffff0000},
+        {juce::TextButton::textColourOffId, 0x99ffffff},
+        {juce::DrawableButton::backgroundColourId, 0x00000000},
+        {juce::DrawableButton::backgroundOnColourId, 0x00000000},
+        {juce::Slider::trackColourId, 0xff515d64},
+    };
+    for (const auto& [colourId, argb] : colours)
+        EXPECT_EQ (windowLookAndFeel->findColour (colourId).getARGB(), argb) << std::hex << colourId;
+    EXPECT_EQ (windowLookAndFeel->findColour (juce::Label::textColourId).getARGB(), 0xffd3d3d3u)
+        << "colours the window does not set keep the look and feel's own";
+}
+
+TEST_F (EditorWindow, EveryWindowGetsItsOwnLookAndFeelAndTheLatestIsTheDefault)
+{
+    varnoth::v1::VarnothProcessor secondInstance;
+    auto first = open();
+    auto second = open (secondInstance);
+    EXPECT_NE (&first->getLookAndFeel(), &second->getLookAndFeel());
+    EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &second->getLookAndFeel());
+    EXPECT_NE (dynamic_cast<LookAndFeel_Global*> (&first->getLookAndFeel()), nullptr);
+}
+
+TEST_F (EditorWindow, ClosedAt900ReopensAt900By702)
+{
+    open()->setBoundsConstrained ({0, 0, 900, 702});
+    auto editor = open();
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 702);
+}
+
+TEST_F (EditorWindow, BypassButtonAnswersAtItsScaledPlaceInADoubledWindow)
+{
+    auto editor = open();
+    editor->setBoundsConstrained ({ 0, 0, 1530, 1194 });
+    auto* button = findNamed (*editor, "button soft bypass");
+    ASSERT_NE (button, nullptr);
+
+    // The button lies at (315, 23, 22, 22) in design pixels.
+    EXPECT_EQ (zr::tz::testing::clickAt (*editor, { 2 * 326, 2 * 34 }), button);
+    EXPECT_TRUE (processor.getSoftBypass());
+    EXPECT_NE (zr::tz::testing::clickAt (*editor, { 326, 34 }), button);
+}
+
+/** Writes a picture of the whole window for a person to look at. */
+juce::Image snapshotToFile (juce::Component& window, const juce::String& fileName)
+{
+    const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    const auto file = juce::File (VARNOTH_SNAPSHOT_DIR).getChildFile (fileName);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    EXPECT_TRUE (stream.openedOk() && png.writeImageToStream (image, stream)) << file.getFullPathName();
+    return image;
+}
+
+bool isLogoRed (juce::Colour pixel)
+{
+    return pixel.getRed() > 150 && pixel.getGreen() < 90 && pixel.getBlue() < 90;
+}
+
+TEST_F (EditorWindow, DrawsTheWholeWindowScaledAtTheSmallestAndLargestCommonWidths)
+{
+    auto editor = open();
+    const auto atDesign = snapshotToFile (*editor, "window-765.png");
+    ASSERT_EQ (atDesign.getWidth(), 765);
+    // The background, right of the band panel and below the original level.
+    EXPECT_EQ (atDesign.getPixelAt (560, 500), juce::Colour (0xff02243b));
+    // The logo's red emblem fills the left of the logo's box (16, 16, 211, 32).
+    EXPECT_TRUE (isLogoRed (atDesign.getPixelAt (24, 22))) << atDesign.getPixelAt (24, 22).toString();
+
+    editor->setBoundsConstrained ({0, 0, 1530, 1194});
+    const auto doubled = snapshotToFile (*editor, "window-1530.png");
+    ASSERT_EQ (doubled.getWidth(), 1530);
+    ASSERT_EQ (doubled.getHeight(), 1194);
+    EXPECT_EQ (doubled.getPixelAt (1120, 1000), juce::Colour (0xff02243b));
+    EXPECT_TRUE (isLogoRed (doubled.getPixelAt (48, 44))) << doubled.getPixelAt (48, 44).toString();
+    EXPECT_FALSE (isLogoRed (doubled.getPixelAt (31, 130))) << "nothing of the logo below its doubled box";
+}
+
+/** A main component whose update check answers "no connection" without a network. */
+class OfflinePanel : public IMainComponent
+{
+public:
+    explicit OfflinePanel (IPlugin& processor, std::shared_ptr<zr::tz::testing::UpdateAnswers> answers)
+        : IMainComponent (processor, std::make_unique<zr::tz::testing::FakeUpdateService> (std::move (answers)))
+    {
+        setSize (765, 597);
+    }
+};
+
+TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAwayWhenDismissed)
+{
+    if (!zr::tz::testing::hasDisplay())
+        GTEST_SKIP() << "message boxes are windows: run under a display (scripts/test.sh uses Xvfb)";
+
+    auto answers = std::make_shared<zr::tz::testing::UpdateAnswers>();
+    answers->connectionFailed = true;
+    PluginEditor editor (processor);
+    editor.setMainComponent (std::make_unique<OfflinePanel> (processor, answers));
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    auto* panel = mainComponentOf (editor);
+    ASSERT_NE (panel, nullptr);
+
+    panel->checkForUpdates();
+
+    auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    auto* box = dynamic_cast<juce::AlertWindow*> (modal);
+    ASSERT_NE (box, nullptr) << "the check returned with its message box open";
+    EXPECT_EQ (box->getName(), "Network issue");
+    EXPECT_EQ (box->getAlertType(), juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (box->getNumButtons(), 1);
+    EXPECT_TRUE (box->isOnDesktop());
+
+    juce::Component::SafePointer<juce::Component> watch (box);
+    box->exitModalState (1);
+    zr::tz::testing::dispatchPendingMessages();
+    EXPECT_EQ (watch.getComponent(), nullptr) << "a dismissed box deletes itself";
+}
+
+TEST_F (EditorWindow, OpensAsADesktopWindowThatKeepsItsRatio)
+{
+    if (!zr::tz::testing::hasDisplay())
+        GTEST_SKIP() << "needs a display (scripts/test.sh uses Xvfb)";
+
+    auto editor = open();
+    editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    EXPECT_EQ (editor->getPeer()->getBounds().getWidth(), 765);
+    EXPECT_EQ (editor->getPeer()->getBounds().getHeight(), 597);
+
+    editor->setBoundsConstrained ({editor->getX(), editor->getY(), 1000, 600});
+    EXPECT_EQ (editor->getPeer()->getBounds().getWidth(), 1000);
+    EXPECT_EQ (editor->getPeer()->getBounds().getHeight(), 780);
+    editor->removeFromDesktop();
+}
+} // namespace
