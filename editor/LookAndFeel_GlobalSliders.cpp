@@ -17,28 +17,28 @@ constexpr int verticalAreaGap = 6;
 
 bool isHorizontalStyle (juce::Slider::SliderStyle style)
 {
-    return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar
-           || style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
+    return style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar ||
+           style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;
 }
 
 bool isVerticalStyle (juce::Slider::SliderStyle style)
 {
-    return style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical
-           || style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
+    return style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical ||
+           style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
 }
 
 bool isMultiValueStyle (juce::Slider::SliderStyle style)
 {
-    return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical
-           || style == juce::Slider::ThreeValueHorizontal || style == juce::Slider::ThreeValueVertical;
+    return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical ||
+           style == juce::Slider::ThreeValueHorizontal || style == juce::Slider::ThreeValueVertical;
 }
 } // namespace
 
 LookAndFeel_Global::ThumbSize LookAndFeel_Global::getThumbSize (const juce::Slider& slider) const
 {
     const auto scale = juce::jmin (1.0f, static_cast<float> (slider.getHeight() / 2) / thumbSizeHeightUnit);
-    return { juce::jmax (smallestThumbRadius, fullThumbRadius * scale),
-             juce::jmax (smallestBubbleHeight, fullBubbleHeight * scale) };
+    return {juce::jmax (smallestThumbRadius, fullThumbRadius * scale),
+            juce::jmax (smallestBubbleHeight, fullBubbleHeight * scale)};
 }
 
 int LookAndFeel_Global::getSliderThumbRadius (juce::Slider& slider)
@@ -72,7 +72,7 @@ juce::Rectangle<int> LookAndFeel_Global::getValueBubbleBounds (juce::Slider& sli
         left = static_cast<float> (width / 2 - bubbleWidth / 2);
         top = position - bubbleHeight - radius - bubbleGapAboveThumb;
     }
-    return { juce::roundToInt (left), juce::roundToInt (top), bubbleWidth, juce::roundToInt (bubbleHeight) };
+    return {juce::roundToInt (left), juce::roundToInt (top), bubbleWidth, juce::roundToInt (bubbleHeight)};
 }
 
 juce::Slider::SliderLayout LookAndFeel_Global::getSliderLayout (juce::Slider& slider)
@@ -89,8 +89,8 @@ juce::Slider::SliderLayout LookAndFeel_Global::getSliderLayout (juce::Slider& sl
     if (isVerticalStyle (style))
     {
         const auto shift = juce::jmin (layout.sliderBounds.getHeight(),
-                                       layout.textBoxBounds.getHeight() + juce::roundToInt (getThumbSize (slider).radius)
-                                           + verticalAreaGap);
+                                       layout.textBoxBounds.getHeight() +
+                                           juce::roundToInt (getThumbSize (slider).radius) + verticalAreaGap);
         layout.sliderBounds.removeFromTop (shift);
     }
     return layout;

@@ -10,7 +10,7 @@ constexpr int nameLength = 20;
 constexpr float dragPixelsForFullRange = 250.0f;
 constexpr float cornerSize = 6.0f;
 constexpr float backgroundBrightness = 0.6f;
-const juce::Colour backgroundColour { 0xff021929 };
+const juce::Colour backgroundColour {0xff021929};
 
 constexpr int popupWidth = 200;
 constexpr int popupEdgeMargin = 2;

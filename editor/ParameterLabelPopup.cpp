@@ -5,7 +5,7 @@ namespace zr::tz
 {
 namespace
 {
-const juce::Colour popupBackground { 0xff1c2b35 };
+const juce::Colour popupBackground {0xff1c2b35};
 constexpr float popupCorner = 4.0f;
 constexpr float rangeTextHeight = 11.0f;
 constexpr int rangeTextInset = 4;

@@ -8,8 +8,7 @@ constexpr int nameLength = 20;
 constexpr int dragMarginPixels = 5;
 } // namespace
 
-ParameterSlider::ParameterSlider (juce::RangedAudioParameter& p)
-    : juce::Slider (p.getName (nameLength)), parameter (&p)
+ParameterSlider::ParameterSlider (juce::RangedAudioParameter& p) : juce::Slider (p.getName (nameLength)), parameter (&p)
 {
     const auto range = p.getNormalisableRange();
     setRange (range.start, range.end, 0.0);

@@ -23,11 +23,10 @@ public:
 
     juce::RangedAudioParameter& getParameter() const noexcept { return *parameter; }
 
-protected:
+private:
     /** Full-range drag distance for the slider's current height, and its style by shape. */
     void applyShapeRules();
 
-private:
     std::unique_ptr<SliderParameterBinding> attachment;
     juce::RangedAudioParameter* parameter;
 

@@ -29,8 +29,8 @@ juce::NormalisableRange<double> sliderRangeFor (const juce::RangedAudioParameter
         return static_cast<double> (range.snapToLegalValue (static_cast<float> (value)));
     };
 
-    juce::NormalisableRange<double> result { range.start, range.end, std::move (from0to1), std::move (to0to1),
-                                             std::move (snap) };
+    juce::NormalisableRange<double> result {range.start, range.end, std::move (from0to1), std::move (to0to1),
+                                            std::move (snap)};
     result.interval = range.interval;
     result.skew = range.skew;
     result.symmetricSkew = range.symmetricSkew;
@@ -39,7 +39,8 @@ juce::NormalisableRange<double> sliderRangeFor (const juce::RangedAudioParameter
 } // namespace
 
 SliderParameterBinding::SliderParameterBinding (juce::RangedAudioParameter& parameter, juce::Slider& s)
-    : slider (s), attachment (parameter, [this] (float value) { setSliderValue (value); }, nullptr)
+    : slider (s), attachment (
+                      parameter, [this] (float value) { setSliderValue (value); }, nullptr)
 {
     slider.valueFromTextFunction = [&parameter] (const juce::String& text)
     { return static_cast<double> (parameter.convertFrom0to1 (parameter.getValueForText (text))); };

@@ -22,13 +22,13 @@ constexpr float disabledAlpha = 0.5f;
 constexpr float dimmedSaturation = 0.04f;
 constexpr float scaleFontHeight = 12.0f;
 
-const juce::Colour meterRed { 0xffd22c24 };
+const juce::Colour meterRed {0xffd22c24};
 const juce::Colour meterBackground = juce::Colour (0xff555555).withAlpha (static_cast<juce::uint8> (76));
-const juce::Colour segmentColour { 0x4c000000 };
-const juce::Colour scaleColour { 0xffd3d3d3 };
+const juce::Colour segmentColour {0x4c000000};
+const juce::Colour scaleColour {0xffd3d3d3};
 
 /** The gain steps the level faders share, top to bottom; the scale sets them evenly. */
-constexpr std::array<float, 9> scaleMarksDb { 12.0f, 6.0f, 0.0f, -3.0f, -6.0f, -12.0f, -24.0f, -48.0f, -100.0f };
+constexpr std::array<float, 9> scaleMarksDb {12.0f, 6.0f, 0.0f, -3.0f, -6.0f, -12.0f, -24.0f, -48.0f, -100.0f};
 
 bool nameHasToken (const juce::String& name, const juce::String& token)
 {
@@ -63,7 +63,7 @@ void VUParamSlider::setMono (float rmsDb, float peakDb)
 void VUParamSlider::setStereo (float rms0Db, float rms1Db, float peak0Db, float peak1Db)
 {
     stereo = true;
-    levels = { rms0Db, rms1Db, peak0Db, peak1Db };
+    levels = {rms0Db, rms1Db, peak0Db, peak1Db};
     repaint();
 }
 
@@ -103,7 +103,7 @@ void VUParamSlider::paint (juce::Graphics& g)
         setAlpha (disabledAlpha);
 
     const auto geometry = getMeterGeometry();
-    drawScale (g, { geometry.barX, 0.0f, geometry.barWidth, geometry.barHeight });
+    drawScale (g, {geometry.barX, 0.0f, geometry.barWidth, geometry.barHeight});
     drawMeters (g, geometry);
     drawThumbMarker (g, geometry);
 
@@ -126,8 +126,8 @@ juce::ColourGradient VUParamSlider::makeFillGradient (float barHeight) const
     if (nameHasToken (getName(), "mute"))
         for (int i = 0; i < gradient.getNumColours(); ++i)
             gradient.setColour (i, juce::Colour::greyLevel (gradient.getColour (i).getPerceivedBrightness()));
-    gradient.point1 = { 0.0f, barHeight };
-    gradient.point2 = { 0.0f, 0.0f };
+    gradient.point1 = {0.0f, barHeight};
+    gradient.point2 = {0.0f, 0.0f};
     return gradient;
 }
 
@@ -184,7 +184,7 @@ void VUParamSlider::drawThumbMarker (juce::Graphics& g, const MeterGeometry& geo
     const auto position = proportionOf (static_cast<float> (getValue()));
     const auto top = (geometry.barHeight - thumbMarkerHeight) * (1.0f - position);
     const auto width = stereo ? 2.0f * (geometry.barWidth * 2.0f / 3.0f) + 6.0f : geometry.barWidth + 4.0f;
-    const juce::Rectangle<float> marker { geometry.barX - 2.0f, top, width, thumbMarkerHeight };
+    const juce::Rectangle<float> marker {geometry.barX - 2.0f, top, width, thumbMarkerHeight};
 
     const auto thumb = findColour (juce::Slider::thumbColourId);
     g.setColour (thumb.withAlpha (0.3f));

@@ -7,7 +7,7 @@ namespace zr::tz
 namespace
 {
 constexpr double offLevelDb = -100.0;
-const juce::String offText { "-Inf dB" };
+const juce::String offText {"-Inf dB"};
 
 bool isTwoValue (const juce::Slider& slider)
 {
@@ -29,9 +29,7 @@ ValueBoxLabel::ValueBoxLabel (juce::Slider& o) : juce::Label ({}, {}), owner (&o
 
 ValueBoxLabel::~ValueBoxLabel() = default;
 
-void ValueBoxLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
-{
-}
+void ValueBoxLabel::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) { }
 
 void ValueBoxLabel::paint (juce::Graphics& g)
 {
@@ -62,7 +60,6 @@ juce::TextEditor* ValueBoxLabel::createEditorComponent()
 juce::Label* ValueBoxLabel::createForSlider (juce::Slider& slider)
 {
     auto* box = new ValueBoxLabel (slider);
-    showOneDecimalIfZero (slider);
     box->setJustificationType (juce::Justification::centred);
     box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
 

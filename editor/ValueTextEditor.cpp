@@ -2,9 +2,7 @@
 
 namespace zr::tz
 {
-ValueTextEditor::ValueTextEditor (juce::Slider& o, const juce::String& name) : juce::TextEditor (name), owner (&o)
-{
-}
+ValueTextEditor::ValueTextEditor (juce::Slider& o, const juce::String& name) : juce::TextEditor (name), owner (&o) { }
 
 ValueTextEditor::~ValueTextEditor() = default;
 

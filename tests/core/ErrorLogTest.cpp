@@ -61,6 +61,11 @@ TEST (ErrorLog, TruncatesOnceAndKeepsLinesWholeAcrossThreads)
 
 TEST (ErrorLog, AnUnwritableLocationLosesMessagesQuietly)
 {
+    // The log opens once per process: this case needs a process of its own (ctest gives
+    // every case one).
+    if (juce::File (ErrorLog::path()).exists())
+        GTEST_SKIP() << "the log was already opened in this process";
+
     // A folder where the file should be makes the open fail.
     juce::File (ErrorLog::path()).createDirectory();
     ErrorLog::write ("Unable to process");

@@ -41,9 +41,9 @@ TEST_P (LookAndFeelThumbSize, GrowsWithTheSliderUpToFullSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (Heights, LookAndFeelThumbSize,
-                          ::testing::Values (ThumbCase { 300, 8.0f, 20.0f }, ThumbCase { 48, 8.0f, 20.0f },
-                                             ThumbCase { 41, 8.0f * 20.0f / 24.0f, 18.0f },
-                                             ThumbCase { 24, 6.0f, 18.0f }, ThumbCase { 10, 6.0f, 18.0f }));
+                          ::testing::Values (ThumbCase {300, 8.0f, 20.0f}, ThumbCase {48, 8.0f, 20.0f},
+                                             ThumbCase {41, 8.0f * 20.0f / 24.0f, 18.0f}, ThumbCase {24, 6.0f, 18.0f},
+                                             ThumbCase {10, 6.0f, 18.0f}));
 
 TEST_F (LookAndFeelSlidersTest, UprightSliderWithoutABoxSizeCarriesItsBoxAboveTheThumb)
 {
@@ -56,7 +56,8 @@ TEST_F (LookAndFeelSlidersTest, UprightSliderWithoutABoxSizeCarriesItsBoxAboveTh
     const auto layout = lookAndFeel.getSliderLayout (slider);
     const auto thumbCentre = juce::roundToInt (slider.getPositionOfValue (slider.getValue()));
     EXPECT_EQ (layout.textBoxBounds, juce::Rectangle<int> (16, thumbCentre - 36, 28, 20));
-    EXPECT_EQ (layout.sliderBounds.getY(), lookAndFeel.LookAndFeel_V2::getSliderLayout (slider).sliderBounds.getY() + 34);
+    EXPECT_EQ (layout.sliderBounds.getY(),
+               lookAndFeel.LookAndFeel_V2::getSliderLayout (slider).sliderBounds.getY() + 34);
 }
 
 TEST_F (LookAndFeelSlidersTest, FlatSliderNearItsEndPutsTheBubbleLeftOfTheThumb)

@@ -39,11 +39,11 @@ protected:
     }
 
     TestProcessor processor;
-    juce::RangedAudioParameter& amount = processor.add ("amount", "Amount", { 0.0f, 100.0f }, 50.0f);
+    juce::RangedAudioParameter& amount = processor.add ("amount", "Amount", {0.0f, 100.0f}, 50.0f);
     juce::Component parent;
-    ParameterLabel label { amount };
-    ParameterRecorder recorder { amount };
-    MouseEvents mouse { label };
+    ParameterLabel label {amount};
+    ParameterRecorder recorder {amount};
+    MouseEvents mouse {label};
 };
 } // namespace
 
@@ -66,11 +66,11 @@ TEST_P (ParameterLabelDrag, TwoHundredFiftyPixelsCoverTheRange)
     pumpMessages();
     recorder.clear();
 
-    const juce::Point<float> start { 30.0f, 10.0f };
+    const juce::Point<float> start {30.0f, 10.0f};
     mouse.press (start);
-    mouse.dragTo (start + juce::Point<float> { c.dx / 2.0f, c.dy / 2.0f });
-    mouse.dragTo (start + juce::Point<float> { c.dx, c.dy });
-    mouse.release (start + juce::Point<float> { c.dx, c.dy }, true);
+    mouse.dragTo (start + juce::Point<float> {c.dx / 2.0f, c.dy / 2.0f});
+    mouse.dragTo (start + juce::Point<float> {c.dx, c.dy});
+    mouse.release (start + juce::Point<float> {c.dx, c.dy}, true);
 
     EXPECT_NEAR (amount.getValue(), c.expectedNormalised, 1.0e-6f);
     EXPECT_EQ (recorder.begins, 1);
@@ -80,24 +80,24 @@ TEST_P (ParameterLabelDrag, TwoHundredFiftyPixelsCoverTheRange)
 }
 
 INSTANTIATE_TEST_SUITE_P (Drags, ParameterLabelDrag,
-                          ::testing::Values (DragCase { 0.0f, 250.0f, 0.0f, 1.0f },    // full width
-                                             DragCase { 0.5f, 125.0f, 0.0f, 1.0f },    // half from the middle
-                                             DragCase { 0.5f, 300.0f, 0.0f, 1.0f },    // held at the top
-                                             DragCase { 0.5f, 0.0f, -125.0f, 1.0f },   // upwards
-                                             DragCase { 0.5f, -50.0f, 0.0f, 0.3f },    // left lowers
-                                             DragCase { 0.2f, 50.0f, -50.0f, 0.6f },   // diagonal counts double
-                                             DragCase { 0.2f, 0.0f, 100.0f, 0.0f }));  // held at the bottom
+                          ::testing::Values (DragCase {0.0f, 250.0f, 0.0f, 1.0f},   // full width
+                                             DragCase {0.5f, 125.0f, 0.0f, 1.0f},   // half from the middle
+                                             DragCase {0.5f, 300.0f, 0.0f, 1.0f},   // held at the top
+                                             DragCase {0.5f, 0.0f, -125.0f, 1.0f},  // upwards
+                                             DragCase {0.5f, -50.0f, 0.0f, 0.3f},   // left lowers
+                                             DragCase {0.2f, 50.0f, -50.0f, 0.6f},  // diagonal counts double
+                                             DragCase {0.2f, 0.0f, 100.0f, 0.0f})); // held at the bottom
 
 TEST_F (ParameterLabelTest, WheelStepsTheNormalisedValueWithoutAGesture)
 {
     amount.setValueNotifyingHost (0.75f);
     recorder.clear();
 
-    mouse.wheel ({ 30.0f, 10.0f }, 0.5f); // a turn away from the user lowers the value
+    mouse.wheel ({30.0f, 10.0f}, 0.5f); // a turn away from the user lowers the value
     EXPECT_FLOAT_EQ (amount.getValue(), 0.25f);
-    mouse.wheel ({ 30.0f, 10.0f }, -0.5f);
+    mouse.wheel ({30.0f, 10.0f}, -0.5f);
     EXPECT_FLOAT_EQ (amount.getValue(), 0.75f);
-    mouse.wheel ({ 30.0f, 10.0f }, -0.5f);
+    mouse.wheel ({30.0f, 10.0f}, -0.5f);
     EXPECT_FLOAT_EQ (amount.getValue(), 1.0f);
 
     EXPECT_EQ (recorder.begins, 0);
@@ -106,7 +106,7 @@ TEST_F (ParameterLabelTest, WheelStepsTheNormalisedValueWithoutAGesture)
 
 TEST_F (ParameterLabelTest, ClickOpensTheEditorAndThePopupBelow)
 {
-    mouse.click ({ 30.0f, 10.0f });
+    mouse.click ({30.0f, 10.0f});
 
     EXPECT_TRUE (label.isBeingEdited());
     EXPECT_EQ (label.getPopup().getParentComponent(), &parent);
@@ -137,13 +137,13 @@ TEST_P (ParameterLabelPopupPlacement, StaysTwoPixelsInsideTheParent)
     EXPECT_EQ (label.getPopup().getBounds(), GetParam().popup);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Edges, ParameterLabelPopupPlacement,
-    ::testing::Values (PlacementCase { { 150, 100, 60, 20 }, { 80, 120, 200, 20 } },   // centred below
-                       PlacementCase { { 340, 100, 60, 20 }, { 198, 120, 200, 20 } },  // right edge
-                       PlacementCase { { 0, 100, 60, 20 }, { 2, 120, 200, 20 } },      // left edge
-                       PlacementCase { { 150, 260, 60, 20 }, { 80, 240, 200, 20 } },   // bottom: above
-                       PlacementCase { { 150, 258, 60, 20 }, { 80, 278, 200, 20 } })); // just fits below
+INSTANTIATE_TEST_SUITE_P (Edges, ParameterLabelPopupPlacement,
+                          ::testing::Values (PlacementCase {{150, 100, 60, 20}, {80, 120, 200, 20}},  // centred below
+                                             PlacementCase {{340, 100, 60, 20}, {198, 120, 200, 20}}, // right edge
+                                             PlacementCase {{0, 100, 60, 20}, {2, 120, 200, 20}},     // left edge
+                                             PlacementCase {{150, 260, 60, 20}, {80, 240, 200, 20}},  // bottom: above
+                                             PlacementCase {{150, 258, 60, 20},
+                                                            {80, 278, 200, 20}})); // just fits below
 
 TEST_F (ParameterLabelTest, PopupSliderSpansTheMiddleAndDrawsInItsColours)
 {
@@ -165,9 +165,10 @@ TEST_F (ParameterLabelTest, PopupHidesWhenTheMouseLeavesIt)
 {
     label.showEditor();
     auto& popup = label.getPopup();
-    MouseEvents popupMouse { popup.getSlider() };
+    MouseEvents popupMouse {popup.getSlider()};
     popup.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0, 0, 0, 0,
-                                       &popup.getSlider(), &popup.getSlider(), juce::Time(), {}, juce::Time(), 0, false));
+                                       &popup.getSlider(), &popup.getSlider(), juce::Time(), {}, juce::Time(), 0,
+                                       false));
     EXPECT_FALSE (popup.isVisible());
     EXPECT_EQ (popup.getParentComponent(), &parent);
 }
@@ -176,9 +177,9 @@ TEST_F (ParameterLabelTest, PopupSliderDragIsOneGesture)
 {
     label.showEditor();
     auto& slider = label.getPopup().getSlider();
-    MouseEvents sliderMouse { slider };
+    MouseEvents sliderMouse {slider};
     recorder.clear();
-    sliderMouse.drag ({ 60.0f, 10.0f }, { 90.0f, 10.0f });
+    sliderMouse.drag ({60.0f, 10.0f}, {90.0f, 10.0f});
 
     EXPECT_GT (value(), 50.0f);
     EXPECT_EQ (recorder.begins, 1);
@@ -198,14 +199,14 @@ class ParameterLabelTyping : public ParameterLabelTest, public ::testing::WithPa
 
 TEST_P (ParameterLabelTyping, TypedTextSetsTheValueWithoutAGesture)
 {
-    auto& frequency = processor.add ("freq", "SubA Xover", { 32.0f, 56.0f }, 36.0f);
-    ParameterLabel hz { frequency };
+    auto& frequency = processor.add ("freq", "SubA Xover", {32.0f, 56.0f}, 36.0f);
+    ParameterLabel hz {frequency};
     hz.setSuffix (" Hz");
     hz.decimals = 0;
     parent.addAndMakeVisible (hz);
     hz.setBounds (10, 10, 60, 20);
     pumpMessages();
-    ParameterRecorder hzRecorder { frequency };
+    ParameterRecorder hzRecorder {frequency};
 
     hz.showEditor();
     auto* editor = hz.getCurrentTextEditor();
@@ -221,10 +222,10 @@ TEST_P (ParameterLabelTyping, TypedTextSetsTheValueWithoutAGesture)
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, ParameterLabelTyping,
-                          ::testing::Values (TypedCase { "40 Hz", 40.0f }, TypedCase { "40", 40.0f },
-                                             TypedCase { "  44.7Hz", 44.0f }, // written back as shown
-                                             TypedCase { "loud", 32.0f },     // no number: 0, held in the range
-                                             TypedCase { "99", 56.0f }));
+                          ::testing::Values (TypedCase {"40 Hz", 40.0f}, TypedCase {"40", 40.0f},
+                                             TypedCase {"  44.7Hz", 44.0f}, // written back as shown
+                                             TypedCase {"loud", 32.0f},     // no number: 0, held in the range
+                                             TypedCase {"99", 56.0f}));
 
 TEST_F (ParameterLabelTest, TextWithoutANumberReadsAsZero)
 {
@@ -258,22 +259,35 @@ TEST_P (ParameterLabelFormat, ShowsTheValueAndWritesBackWhatItShows)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ParameterLabelFormat,
-                          ::testing::Values (FormatCase { 0, "", 36.9f, "36", 36.0f },
+                          ::testing::Values (FormatCase {0, "", 36.9f, "36", 36.0f},
                                              // 53 comes back from the range as 52.9999962
-                                             FormatCase { 0, "", 53.0f, "53", 53.0f },
-                                             FormatCase { 0, "", 99.99f, "99", 99.0f },
-                                             FormatCase { 0, " Hz", 20.0f, "20 Hz", 20.0f },
-                                             FormatCase { 2, "", 0.5f, "0.50", 0.5f },
-                                             FormatCase { 1, "%", 12.34f, "12.3%", 12.3f }));
+                                             FormatCase {0, "", 53.0f, "53", 53.0f},
+                                             FormatCase {0, "", 99.99f, "99", 99.0f},
+                                             FormatCase {0, " Hz", 20.0f, "20 Hz", 20.0f},
+                                             FormatCase {2, "", 0.5f, "0.50", 0.5f},
+                                             FormatCase {1, "%", 12.34f, "12.3%", 12.3f}));
 
 TEST_F (ParameterLabelTest, FirstTextTakesTheFormatSetAfterConstruction)
 {
-    auto& frequency = processor.add ("freq", "SubA Xover", { 32.0f, 56.0f }, 36.0f);
-    ParameterLabel hz { frequency };
+    auto& frequency = processor.add ("freq", "SubA Xover", {32.0f, 56.0f}, 36.0f);
+    ParameterLabel hz {frequency};
     EXPECT_EQ (hz.getText(), "36.00");
     hz.setSuffix (" Hz");
     hz.decimals = 0;
     pumpMessages();
     EXPECT_EQ (hz.getText(), "36 Hz");
     EXPECT_EQ (hz.getName(), "SubA Xover");
+}
+
+TEST_F (ParameterLabelTest, LabelDestroyedMidDragClosesItsGesture)
+{
+    {
+        ParameterLabel doomed {amount};
+        MouseEvents doomedMouse {doomed};
+        doomedMouse.press ({10.0f, 10.0f});
+        doomedMouse.dragTo ({40.0f, 10.0f});
+        EXPECT_TRUE (recorder.gestureOpen());
+    }
+    EXPECT_EQ (recorder.begins, 1);
+    EXPECT_EQ (recorder.ends, 1);
 }

@@ -1,5 +1,5 @@
-#include <ParameterSlider.h>
 #include <LookAndFeel_Global.h>
+#include <ParameterSlider.h>
 #include <WidgetTesting.h>
 
 #include <gtest/gtest.h>
@@ -23,11 +23,12 @@ protected:
     ~ParameterSliderTest() override { slider.setLookAndFeel (nullptr); }
 
     TestProcessor processor;
-    juce::RangedAudioParameter& drive = processor.add ("drive", "Drive amount of the sub", { 0.0f, 100.0f, 0.5f, 0.5f }, 40.0f);
+    juce::RangedAudioParameter& drive =
+        processor.add ("drive", "Drive amount of the sub", {0.0f, 100.0f, 0.5f, 0.5f}, 40.0f);
     zr::tz::LookAndFeel_Global lookAndFeel;
-    ParameterSlider slider { drive };
-    ParameterRecorder recorder { drive };
-    MouseEvents mouse { slider };
+    ParameterSlider slider {drive};
+    ParameterRecorder recorder {drive};
+    MouseEvents mouse {slider};
 };
 } // namespace
 
@@ -60,11 +61,11 @@ TEST_F (ParameterSliderTest, LiesByItsShapeAndDragsOverItsLengthLessFivePixels)
 
 TEST_F (ParameterSliderTest, MouseDragIsOneGesture)
 {
-    mouse.press ({ 50.0f, 10.0f });
-    mouse.dragTo ({ 60.0f, 10.0f });
-    mouse.dragTo ({ 80.0f, 10.0f });
+    mouse.press ({50.0f, 10.0f});
+    mouse.dragTo ({60.0f, 10.0f});
+    mouse.dragTo ({80.0f, 10.0f});
     EXPECT_TRUE (recorder.gestureOpen());
-    mouse.release ({ 80.0f, 10.0f }, true);
+    mouse.release ({80.0f, 10.0f}, true);
 
     EXPECT_EQ (recorder.begins, 1);
     EXPECT_EQ (recorder.ends, 1);
@@ -75,11 +76,11 @@ TEST_F (ParameterSliderTest, MouseDragIsOneGesture)
 
 TEST_F (ParameterSliderTest, DoubleClickInsideAPressStaysOneClosedGesture)
 {
-    mouse.press ({ 50.0f, 10.0f });
-    slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 10.0f },
+    mouse.press ({50.0f, 10.0f});
+    slider.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {50.0f, 10.0f},
                                                juce::ModifierKeys::leftButtonModifier, 1.0f, 0, 0, 0, 0, &slider,
-                                               &slider, juce::Time(), { 50.0f, 10.0f }, juce::Time(), 2, false));
-    mouse.release ({ 50.0f, 10.0f }, false);
+                                               &slider, juce::Time(), {50.0f, 10.0f}, juce::Time(), 2, false));
+    mouse.release ({50.0f, 10.0f}, false);
 
     EXPECT_FLOAT_EQ (drive.convertFrom0to1 (drive.getValue()), 40.0f);
     EXPECT_EQ (recorder.begins, recorder.ends);
@@ -90,11 +91,11 @@ TEST_F (ParameterSliderTest, DoubleClickInsideAPressStaysOneClosedGesture)
 TEST_F (ParameterSliderTest, SliderDestroyedMidDragClosesItsGesture)
 {
     {
-        ParameterSlider doomed { drive };
+        ParameterSlider doomed {drive};
         doomed.setSize (200, 20);
-        MouseEvents doomedMouse { doomed };
-        doomedMouse.press ({ 10.0f, 10.0f });
-        doomedMouse.dragTo ({ 90.0f, 10.0f });
+        MouseEvents doomedMouse {doomed};
+        doomedMouse.press ({10.0f, 10.0f});
+        doomedMouse.dragTo ({90.0f, 10.0f});
         EXPECT_TRUE (recorder.gestureOpen());
     }
     EXPECT_EQ (recorder.begins, 1);
@@ -127,23 +128,27 @@ TEST_P (ParameterSliderSingleWrite, WritesWithoutAGesture)
 
 INSTANTIATE_TEST_SUITE_P (
     Inputs, ParameterSliderSingleWrite,
-    ::testing::Values (
-        SingleWriteCase { "WheelStep", [] (ParameterSlider&, MouseEvents& m) { m.wheel ({ 50.0f, 10.0f }, 0.2f); } },
-        SingleWriteCase { "ArrowKey",
-                          [] (ParameterSlider& s, MouseEvents&) { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
-        SingleWriteCase { "TypedValue",
-                          [] (ParameterSlider& s, MouseEvents&)
-                          {
-                              auto* box = dynamic_cast<juce::Label*> (s.getChildComponent (0));
-                              ASSERT_NE (box, nullptr);
-                              box->setText ("55", juce::sendNotification);
-                          } },
-        SingleWriteCase { "AltClickReset",
-                          [] (ParameterSlider& s, MouseEvents&)
-                          {
-                              s.mouseDown (juce::MouseEvent (
-                                  juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 10.0f },
-                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier),
-                                  1.0f, 0, 0, 0, 0, &s, &s, juce::Time(), { 50.0f, 10.0f }, juce::Time(), 1, false));
-                          } }),
+    ::testing::Values (SingleWriteCase {"WheelStep",
+                                        [] (ParameterSlider&, MouseEvents& m) {
+                                            m.wheel ({50.0f, 10.0f}, 0.2f);
+                                        }},
+                       SingleWriteCase {"ArrowKey", [] (ParameterSlider& s, MouseEvents&)
+                                        { s.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }},
+                       SingleWriteCase {"TypedValue",
+                                        [] (ParameterSlider& s, MouseEvents&)
+                                        {
+                                            auto* box = dynamic_cast<juce::Label*> (s.getChildComponent (0));
+                                            ASSERT_NE (box, nullptr);
+                                            box->setText ("55", juce::sendNotification);
+                                        }},
+                       SingleWriteCase {"AltClickReset",
+                                        [] (ParameterSlider& s, MouseEvents&)
+                                        {
+                                            s.mouseDown (juce::MouseEvent (
+                                                juce::Desktop::getInstance().getMainMouseSource(), {50.0f, 10.0f},
+                                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier |
+                                                                    juce::ModifierKeys::altModifier),
+                                                1.0f, 0, 0, 0, 0, &s, &s, juce::Time(), {50.0f, 10.0f}, juce::Time(), 1,
+                                                false));
+                                        }}),
     [] (const ::testing::TestParamInfo<SingleWriteCase>& caseInfo) { return std::string (caseInfo.param.name); });

@@ -1,5 +1,5 @@
-#include <ValueBoxLabel.h>
 #include <LookAndFeel_Global.h>
+#include <ValueBoxLabel.h>
 #include <ValueTextEditor.h>
 #include <WidgetTesting.h>
 
@@ -63,8 +63,8 @@ TEST_F (ValueBoxLabelTest, WithoutDecibelsNeverShowsMinusInfinity)
 TEST_F (ValueBoxLabelTest, WheelOverTheBoxChangesNothing)
 {
     slider.setValue (-48.0);
-    MouseEvents mouse { box() };
-    mouse.wheel ({ 10.0f, 10.0f }, 1.0f);
+    MouseEvents mouse {box()};
+    mouse.wheel ({10.0f, 10.0f}, 1.0f);
     EXPECT_DOUBLE_EQ (slider.getValue(), -48.0);
 }
 
@@ -101,9 +101,9 @@ TEST_P (ValueBoxArrows, StepTheSliderByItsIntervalAndKeepEditing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Keys, ValueBoxArrows,
-                          ::testing::Values (ArrowCase { juce::KeyPress::upKey, 0.1, -47.9 },
-                                             ArrowCase { juce::KeyPress::downKey, 0.1, -48.1 },
-                                             ArrowCase { juce::KeyPress::upKey, 0.0, -48.0 }));
+                          ::testing::Values (ArrowCase {juce::KeyPress::upKey, 0.1, -47.9},
+                                             ArrowCase {juce::KeyPress::downKey, 0.1, -48.1},
+                                             ArrowCase {juce::KeyPress::upKey, 0.0, -48.0}));
 
 TEST_F (ValueBoxLabelTest, TypedTextSetsTheValue)
 {

@@ -1,6 +1,7 @@
+#include <LinkWatcher.h>
+#include <LookAndFeel_Global.h>
 #include <VUParamSlider.h>
 #include <ValueBoxLabel.h>
-#include <LookAndFeel_Global.h>
 #include <VarnothProcessor.h>
 #include <WidgetTesting.h>
 
@@ -52,9 +53,9 @@ protected:
     VarnothProcessor processor;
     juce::RangedAudioParameter& gain = *processor.findParameter (subAGain);
     zr::tz::LookAndFeel_Global lookAndFeel;
-    VUParamSlider slider { gain };
-    ParameterRecorder recorder { gain };
-    MouseEvents mouse { slider };
+    VUParamSlider slider {gain};
+    ParameterRecorder recorder {gain};
+    MouseEvents mouse {slider};
 };
 
 struct GeometryCase
@@ -104,8 +105,8 @@ TEST_P (LevelSliderGeometry, MinusSixDecibelsFillsTheBottomHalfOfTheBar)
 }
 
 INSTANTIATE_TEST_SUITE_P (PanelSizes, LevelSliderGeometry,
-                          ::testing::Values (GeometryCase { 63, 278, 15.8010f, 11.398f, 240.0f, { 1, 250, 60, 28 } },
-                                             GeometryCase { 138, 323, 52.3785f, 13.243f, 285.0f, { 39, 295, 60, 28 } }));
+                          ::testing::Values (GeometryCase {63, 278, 15.8010f, 11.398f, 240.0f, {1, 250, 60, 28}},
+                                             GeometryCase {138, 323, 52.3785f, 13.243f, 285.0f, {39, 295, 60, 28}}));
 
 TEST_F (LevelSliderTest, OffReadingsDrawNothing)
 {
@@ -114,7 +115,7 @@ TEST_F (LevelSliderTest, OffReadingsDrawNothing)
     const auto geometry = slider.getMeterGeometry();
     const auto column = static_cast<int> (geometry.barX + geometry.barWidth / 2.0f);
 
-    for (const auto off : { minusInfinity, -100.0f, -120.0f })
+    for (const auto off : {minusInfinity, -100.0f, -120.0f})
     {
         slider.setMono (off, off);
         const auto mono = render (slider);
@@ -153,8 +154,8 @@ TEST_F (LevelSliderTest, StereoChannelsDrawOnlyTheirOwnReadings)
 TEST (LevelSliderScale, MarksReadFromPlusTwelveDownToMinusInfinity)
 {
     const std::vector<std::pair<float, juce::String>> marks {
-        { 12.0f, "+12" }, { 6.0f, "+6" },   { 0.0f, "0" },     { -3.0f, "-3" },     { -6.0f, "-6" },
-        { -12.0f, "-12" }, { -24.0f, "-24" }, { -48.0f, "-48" }, { -100.0f, "-inf" }, { -120.0f, "-inf" },
+        {12.0f, "+12"},  {6.0f, "+6"},    {0.0f, "0"},     {-3.0f, "-3"},     {-6.0f, "-6"},
+        {-12.0f, "-12"}, {-24.0f, "-24"}, {-48.0f, "-48"}, {-100.0f, "-inf"}, {-120.0f, "-inf"},
     };
     for (const auto& [db, text] : marks)
         EXPECT_EQ (VUParamSlider::scaleMarkText (db), text) << db;
@@ -184,13 +185,13 @@ TEST_F (LevelSliderTest, ClickLeavesTheValueAndDragMovesItFromWhereItStarted)
     setGainDb (-6.0f);
     recorder.clear();
 
-    mouse.press ({ 30.0f, 200.0f });
+    mouse.press ({30.0f, 200.0f});
     EXPECT_FLOAT_EQ (gainDb(), -6.0f) << "a click far from the thumb does not move it";
-    mouse.dragTo ({ 30.0f, 140.0f }); // 60 of 240 pixels up: a quarter of the range
+    mouse.dragTo ({30.0f, 140.0f}); // 60 of 240 pixels up: a quarter of the range
     EXPECT_FLOAT_EQ (gainDb(), 0.0f);
-    mouse.dragTo ({ 30.0f, 260.0f }); // 60 pixels below the press
+    mouse.dragTo ({30.0f, 260.0f}); // 60 pixels below the press
     EXPECT_FLOAT_EQ (gainDb(), -24.0f);
-    mouse.release ({ 30.0f, 260.0f }, true);
+    mouse.release ({30.0f, 260.0f}, true);
 
     EXPECT_EQ (recorder.begins, 1);
     EXPECT_EQ (recorder.ends, 1);
@@ -232,8 +233,8 @@ TEST_F (LevelSliderTest, ValueBoxTypedValueIsOneWriteAndTheWheelDoesNothing)
     EXPECT_EQ (recorder.begins, 0);
     EXPECT_EQ (recorder.writesOutsideGesture, 1);
 
-    MouseEvents boxMouse { box() };
-    boxMouse.wheel ({ 10.0f, 10.0f }, 1.0f);
+    MouseEvents boxMouse {box()};
+    boxMouse.wheel ({10.0f, 10.0f}, 1.0f);
     EXPECT_FLOAT_EQ (gainDb(), -12.0f);
 }
 
@@ -241,8 +242,8 @@ namespace
 {
 bool closeColour (juce::Colour a, juce::Colour b, int tolerance)
 {
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs (a.getBlue() - b.getBlue()) <= tolerance;
 }
 } // namespace
 
@@ -300,9 +301,41 @@ TEST_F (LevelSliderTest, ThumbMarkerFollowsTheValue)
 TEST_F (LevelSliderTest, ValueBoxBackgroundTakesTheSliderColourAndMayBeTransparent)
 {
     const auto box = slider.getMeterGeometry().textBox;
-    const juce::Point<int> inside { box.getX() + 4, box.getCentreY() };
+    const juce::Point<int> inside {box.getX() + 4, box.getCentreY()};
     EXPECT_EQ (render (slider).getPixelAt (inside.x, inside.y), juce::Colour (0xff021929));
 
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x00000000));
     EXPECT_EQ (render (slider).getPixelAt (inside.x, inside.y).getAlpha(), 0);
+}
+
+TEST_F (LevelSliderTest, WheelAndTypedValuesStartNoLinkedGestures)
+{
+    // The link watcher opens a gesture on every parameter of a row when one of them starts
+    // one; single writes must not set that off.
+    auto& subBGain = *processor.findParameter (subAGain + 1);
+    processor.getLinkWatcher().setLinked (0, true);
+    processor.getLinkWatcher().setLinked (1, true);
+    ParameterRecorder subB {subBGain};
+
+    mouse.wheel ({30.0f, 100.0f}, 0.5f);
+    box().showEditor();
+    box().getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    box().getCurrentTextEditor()->setText ("-3");
+    box().getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pumpMessages();
+
+    EXPECT_FLOAT_EQ (gainDb(), -3.0f);
+    EXPECT_EQ (recorder.begins, 0);
+    EXPECT_EQ (subB.begins, 0);
+    EXPECT_EQ (subB.writesOutsideGesture + subB.writesInGesture, 0);
+}
+
+TEST_F (LevelSliderTest, UpFromMinusInfinityGoesOneStepAboveTheRangeStart)
+{
+    setGainDb (-100.0f);
+    render (slider);
+    box().showEditor();
+    ASSERT_EQ (box().getCurrentTextEditor()->getText(), "-Inf dB");
+    box().getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_NEAR (gainDb(), -99.9f, 1.0e-4f);
 }

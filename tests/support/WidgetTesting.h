@@ -27,23 +27,23 @@ inline void pumpMessages()
 class TestProcessor : public juce::AudioProcessor
 {
 public:
-    TestProcessor() : juce::AudioProcessor (BusesProperties()) {}
+    TestProcessor() : juce::AudioProcessor (BusesProperties()) { }
 
     juce::RangedAudioParameter& add (const juce::String& id, const juce::String& name,
-                                    juce::NormalisableRange<float> range, float defaultValue)
+                                     juce::NormalisableRange<float> range, float defaultValue)
     {
-        auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, name, range,
-                                                                      defaultValue);
+        auto parameter =
+            std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {id, 1}, name, range, defaultValue);
         auto& result = *parameter;
         addParameter (parameter.release());
         return result;
     }
 
     const juce::String getName() const override { return "test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
+    void prepareToPlay (double, int) override { }
+    void releaseResources() override { }
     using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { }
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -51,11 +51,11 @@ public:
     bool hasEditor() const override { return false; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
+    void setCurrentProgram (int) override { }
     const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void changeProgramName (int, const juce::String&) override { }
+    void getStateInformation (juce::MemoryBlock&) override { }
+    void setStateInformation (const void*, int) override { }
 };
 
 /** What a host would see of one parameter: gestures and the writes inside and outside them. */
@@ -99,7 +99,7 @@ private:
 class MouseEvents
 {
 public:
-    explicit MouseEvents (juce::Component& target) : component (target) {}
+    explicit MouseEvents (juce::Component& target) : component (target) { }
 
     void press (juce::Point<float> at)
     {
@@ -146,7 +146,7 @@ private:
 
     juce::Component& component;
     juce::Point<float> downAt;
-    juce::Time eventTime { 1000000 };
+    juce::Time eventTime {1000000};
 };
 
 /** The component drawn into an image of its own size. */
