@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <random>
@@ -13,13 +14,23 @@
 
    BM_Engine runs the whole engine on a looped 4-second signal (white noise, or a bass
    line: a 55 Hz tone with its second and fourth harmonics under a slow swell, over a
-   little noise) with subs and saturation on, at 44.1, 48 and 96 kHz, mono and stereo,
-   for host blocks of 64, 512 and 4096 samples. Counters:
-     realtime_x  seconds of audio processed per second of CPU time (1 = just real time);
-     fft_share   the part of that CPU time the transforms alone would take: one hop costs
-                 a forward and an inverse 4N-point transform per channel plus the pitch
-                 tracker's 4N-point forward transform; their cost is measured in the same
-                 process on warm caches just before the timed loop, so it is a floor.
+   little noise) with every path busy: the three subs at 0 dB with their drives into the
+   saturation path at full, the saturation path at 0 dB with its drive at full (18) and
+   colour at half. The signal is generated before timing starts; the timed loop only
+   copies each host block in and processes it. Rates 44.1, 48 and 96 kHz, mono and
+   stereo, host blocks of 64, 512 and 4096 samples. The headline row is
+   bass:1/channels:2/rate:48000/block:512. Counters (all plain numbers):
+     realtime_x     seconds of audio processed per second of the thread's CPU time
+                    (1 = just real time; 150 = one instance takes 1/150 of a core);
+     core_percent   the same as a share of one core, 100 / realtime_x;
+     fft_share      the part of that CPU time the engine's transforms alone would take;
+     fft_multiple   the engine's time as a multiple of those transforms, 1 / fft_share.
+   One hop's transforms are a forward and an inverse 4N-point transform per channel plus
+   the pitch tracker's 4N-point forward transform, through the engine's own RealFft. The
+   engine's CPU time is taken around each process call alone; after every 16 hops of audio
+   the timer pauses and the same number of hops of bare transforms is timed (after one
+   untimed round that warms their data), so the two figures alternate in short slices and
+   see the same load on a shared machine.
    BM_HopTransforms times exactly those transforms per hop, as a baseline of its own. */
 
 namespace
@@ -35,7 +46,7 @@ enum class Material
 
 double threadCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
 }
@@ -55,8 +66,9 @@ std::vector<std::vector<float>> makeSignal (Material material, int rate, int cha
             else
             {
                 const double swell = 0.6 + 0.4 * std::sin (2.0 * kPi * 0.5 * t);
-                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) + 0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3)
-                                    + 0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
+                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) +
+                                    0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3) +
+                                    0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
                 s[c][i] = static_cast<float> (swell * tone) + 0.01f * white (random);
             }
         }
@@ -66,13 +78,13 @@ std::vector<std::vector<float>> makeSignal (Material material, int rate, int cha
 SubharmonicEngine::DynamicParameters busySettings()
 {
     SubharmonicEngine::Controls c;
-    c.subGainDb = { 0.0f, -3.0f, -6.0f };
-    c.subDrive = { 1.0f, 1.0f, 2.0f };
-    c.subDynamics = { 0.5f, 0.5f, 0.5f };
-    c.subBody = { 0.3f, 0.3f, 0.3f };
-    c.subAttack = { 0.5f, 0.5f, 0.5f };
-    c.satGainDb = -6.0f;
-    c.satDrive = 4.0f;
+    c.subGainDb = {0.0f, 0.0f, 0.0f};
+    c.subDrive = {3.0f, 5.0f, 10.0f}; // each sub's full drive
+    c.subDynamics = {0.5f, 0.5f, 0.5f};
+    c.subBody = {0.3f, 0.3f, 0.3f};
+    c.subAttack = {0.5f, 0.5f, 0.5f};
+    c.satGainDb = 0.0f;
+    c.satDrive = 18.0f; // full drive
     c.satColor = 0.5f;
     return SubharmonicEngine::makeDynamicParameters (c);
 }
@@ -81,14 +93,14 @@ SubharmonicEngine::DynamicParameters busySettings()
 struct HopTransforms
 {
     HopTransforms (int rate, int channels, std::size_t hop)
-        : frame (4 * hop, 0.25), spectra (static_cast<std::size_t> (channels),
-                                          std::vector<std::complex<double>> (2 * hop + 1))
+        : frame (4 * hop, 0.25),
+          spectra (static_cast<std::size_t> (channels), std::vector<std::complex<double>> (2 * hop + 1))
     {
         std::uint64_t order = 0;
-        while ((std::size_t { 1 } << order) < 4 * hop)
+        while ((std::size_t{1} << order) < 4 * hop)
             ++order;
-        ok = main.init (order, RealFft::Scaling::divideInverse)
-             && logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
+        ok = main.init (order, RealFft::Scaling::divideInverse) &&
+             logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
         std::mt19937 random (2);
         std::uniform_real_distribution<double> value (-1.0, 1.0);
         for (auto& x : frame)
@@ -117,21 +129,20 @@ std::size_t hopFor (int rate)
     return rate > 50000 ? 2048 : 1024;
 }
 
-double transformSecondsPerHop (int rate, int channels)
+/** Times hops rounds of one hop's transforms, after one untimed round that brings their
+    data back into the cache. */
+double timeTransforms (HopTransforms& transforms, std::size_t hops)
 {
-    HopTransforms transforms (rate, channels, hopFor (rate));
-    for (int i = 0; i < 20; ++i)
-        benchmark::DoNotOptimize (transforms.run());
+    benchmark::DoNotOptimize (transforms.run());
     const double start = threadCpuSeconds();
-    int hops = 0;
-    while (threadCpuSeconds() - start < 0.05)
-    {
-        for (int i = 0; i < 50; ++i)
-            benchmark::DoNotOptimize (transforms.run());
-        hops += 50;
-    }
-    return (threadCpuSeconds() - start) / hops;
+    for (std::size_t i = 0; i < hops; ++i)
+        benchmark::DoNotOptimize (transforms.run());
+    return threadCpuSeconds() - start;
 }
+
+/** Engine time and transform time alternate in slices of this many hops of audio, so both
+    see the same load on a shared machine. */
+constexpr std::size_t kSliceHops = 16;
 } // namespace
 
 static void BM_Engine (benchmark::State& state)
@@ -145,7 +156,7 @@ static void BM_Engine (benchmark::State& state)
     SubharmonicEngine::StaticParameters s;
     s.sampleRate = rate;
     s.numChannels = channels;
-    if (! engine.prepare (s) || ! engine.update (busySettings()))
+    if (!engine.prepare (s) || !engine.update (busySettings()))
     {
         state.SkipWithError ("engine set-up failed");
         return;
@@ -153,12 +164,21 @@ static void BM_Engine (benchmark::State& state)
     const auto signal = makeSignal (material, rate, channels);
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
-    const double fftPerHop = transformSecondsPerHop (rate, channels);
+    HopTransforms transforms (rate, channels, hopFor (rate));
+    if (!transforms.ok)
+    {
+        state.SkipWithError ("transform set-up failed");
+        return;
+    }
 
+    const std::size_t hop = hopFor (rate);
     std::size_t position = 0;
     std::size_t samples = 0;
+    std::size_t sliceSamples = 0;
+    std::size_t transformHops = 0;
+    double engineCpu = 0.0;
+    double transformCpu = 0.0;
     bool failed = false;
-    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
     {
         AudioBufferView view;
@@ -169,30 +189,50 @@ static void BM_Engine (benchmark::State& state)
             std::copy_n (signal[c].begin() + static_cast<std::ptrdiff_t> (position), blockSize, block[c].begin());
             view.channels[c] = block[c].data();
         }
-        failed = ! engine.process (view) || failed;
+        const double start = threadCpuSeconds();
+        failed = !engine.process (view) || failed;
+        engineCpu += threadCpuSeconds() - start;
         benchmark::DoNotOptimize (block[0].data());
         position = (position + blockSize) % length;
         samples += blockSize;
+
+        sliceSamples += blockSize;
+        if (sliceSamples >= kSliceHops * hop)
+        {
+            state.PauseTiming();
+            const std::size_t hops = sliceSamples / hop;
+            transformCpu += timeTransforms (transforms, hops);
+            transformHops += hops;
+            sliceSamples -= hops * hop;
+            state.ResumeTiming();
+        }
     }
-    const double cpu = threadCpuSeconds() - cpuStart;
     if (failed)
         state.SkipWithError ("process failed");
+    if (transformHops == 0) // a run shorter than one slice still gets its baseline
+    {
+        transformHops = kSliceHops;
+        transformCpu = timeTransforms (transforms, transformHops);
+    }
 
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (blockSize) / rate,
-                                                       benchmark::Counter::kIsIterationInvariantRate);
-    const double hops = static_cast<double> (samples) / static_cast<double> (hopFor (rate));
-    state.counters["fft_share"] = cpu > 0.0 ? fftPerHop * hops / cpu : 0.0;
+    const double audioSeconds = static_cast<double> (samples) / rate;
+    const double hops = static_cast<double> (samples) / static_cast<double> (hop);
+    const double fftSeconds = transformCpu / static_cast<double> (transformHops) * hops;
+    state.counters["realtime_x"] = engineCpu > 0.0 ? audioSeconds / engineCpu : 0.0;
+    state.counters["core_percent"] = audioSeconds > 0.0 ? 100.0 * engineCpu / audioSeconds : 0.0;
+    state.counters["fft_share"] = engineCpu > 0.0 ? fftSeconds / engineCpu : 0.0;
+    state.counters["fft_multiple"] = fftSeconds > 0.0 ? engineCpu / fftSeconds : 0.0;
     state.SetLabel (material == Material::noise ? "noise" : "bass");
 }
 
 static void engineArguments (benchmark::internal::Benchmark* b)
 {
-    b->ArgNames ({ "bass", "channels", "rate", "block" });
-    for (int material : { 0, 1 })
-        for (int channels : { 1, 2 })
-            for (int rate : { 44100, 48000, 96000 })
-                for (int block : { 64, 512, 4096 })
-                    b->Args ({ material, channels, rate, block });
+    b->ArgNames ({"bass", "channels", "rate", "block"});
+    for (int material : {0, 1})
+        for (int channels : {1, 2})
+            for (int rate : {44100, 48000, 96000})
+                for (int block : {64, 512, 4096})
+                    b->Args ({material, channels, rate, block});
 }
 BENCHMARK (BM_Engine)->Apply (engineArguments)->Unit (benchmark::kMicrosecond);
 
@@ -201,20 +241,26 @@ static void BM_HopTransforms (benchmark::State& state)
     const int channels = static_cast<int> (state.range (0));
     const int rate = static_cast<int> (state.range (1));
     HopTransforms transforms (rate, channels, hopFor (rate));
-    if (! transforms.ok)
+    if (!transforms.ok)
     {
         state.SkipWithError ("transform set-up failed");
         return;
     }
+    std::int64_t hops = 0;
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize (transforms.run());
-    // One iteration is one hop of audio: the transforms alone could run this much faster than real time.
-    state.counters["realtime_x"] = benchmark::Counter (static_cast<double> (hopFor (rate)) / rate,
-                                                       benchmark::Counter::kIsIterationInvariantRate);
+        ++hops;
+    }
+    const double cpu = threadCpuSeconds() - cpuStart;
+    // One iteration is one hop of audio: the transforms alone run this much faster than real time.
+    state.counters["realtime_x"] =
+        cpu > 0.0 ? static_cast<double> (hops) * static_cast<double> (hopFor (rate)) / rate / cpu : 0.0;
 }
 BENCHMARK (BM_HopTransforms)
-    ->ArgNames ({ "channels", "rate" })
-    ->ArgsProduct ({ { 1, 2 }, { 44100, 48000, 96000 } })
+    ->ArgNames ({"channels", "rate"})
+    ->ArgsProduct ({{1, 2}, {44100, 48000, 96000}})
     ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -43,20 +43,15 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             valueTreeState.removeParameterListener (withId->paramID, this);
 
-    valueTreeState.replaceState (tree);
+    installTree (tree);
     presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);
 
     stateReplaced (valueTreeState.state);
 
     if (copyToCompare)
-    {
         copyStateToCompare();
-    }
     else if (clearUndo)
-    {
-        juce::Thread::sleep (undoClearDelayMs);
-        undoManager.clearUndoHistory();
-    }
+        clearUndoHistoryAfterReplace();
 
     modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
@@ -75,30 +70,29 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
     updateHostDisplay();
 }
 
-void IPlugin::copyStateToCompare()
+void IPlugin::installTree (const juce::ValueTree& tree)
 {
-    compareState = valueTreeState.state.createCopy();
-    compareIndicator = 0;
+    const juce::ScopedLock lock (stateLock);
+    // The value-tree state's own replace always clears the undo history. Inside the undo
+    // manager's undo or redo (of an A/B swap) that would delete the running action, and the
+    // swap must stay in the history, so the tree is assigned directly there.
+    if (undoManager.isPerformingUndoRedo())
+        valueTreeState.state = tree;
+    else
+        valueTreeState.replaceState (tree);
+}
+
+void IPlugin::clearUndoHistoryAfterReplace()
+{
+    if (undoManager.isPerformingUndoRedo())
+        return;
     juce::Thread::sleep (undoClearDelayMs);
     undoManager.clearUndoHistory();
 }
 
-void IPlugin::getStateInformation (juce::MemoryBlock& destData)
+juce::Identifier IPlugin::getStateType()
 {
-    const auto copy = valueTreeState.copyState();
-    juce::MemoryOutputStream stream (destData, false);
-    copy.writeToStream (stream);
-}
-
-void IPlugin::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-    juce::MemoryInputStream stream (data, static_cast<size_t> (sizeInBytes), false);
-    const auto tree = juce::ValueTree::readFromStream (stream);
-    if (tree.isValid() && tree.hasType (getState().getType()))
-        replaceState (tree, true, true);
-    updateHostDisplay();
+    return product::name;
 }
 
 void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)

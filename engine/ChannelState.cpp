@@ -9,7 +9,8 @@ bool ChannelState::prepare (std::size_t hopSamples, double sampleRate)
     hop = hopSamples;
     for (auto& h : history)
         h.assign (hop, 0.0);
-    dryDelay.assign ((kDryDelayHops + 1) * hop, 0.0);
+    dryDelay.assign (kDryDelayHops * hop, 0.0);
+    dryOldest = 0;
     spectrum.assign (2 * hop + 1, {});
     dryBuffer.assign (hop, 0.0);
     harmonicsBuffer.assign (hop, 0.0);
@@ -21,6 +22,7 @@ void ChannelState::reset() noexcept
     for (auto& h : history)
         std::fill (h.begin(), h.end(), 0.0);
     std::fill (dryDelay.begin(), dryDelay.end(), 0.0);
+    dryOldest = 0;
     overlapAdd.reset();
     dryMeters.reset();
     outputMeters.reset();
@@ -34,12 +36,18 @@ bool ChannelState::assembleFrame (const std::vector<double>& x, const std::vecto
     if (hop == 0 || x.size() != hop || window.size() != length || frame.size() != length)
         return false;
 
-    auto out = frame.begin();
+    // The window is applied while the hops are gathered: one pass over the frame.
+    const double* w = window.data();
+    double* out = frame.data();
     for (const auto& h : history)
-        out = std::copy (h.begin(), h.end(), out);
-    std::copy (x.begin(), x.end(), out);
-    for (std::size_t j = 0; j < length; ++j)
-        frame[j] *= window[j];
+    {
+        for (std::size_t j = 0; j < hop; ++j)
+            out[j] = h[j] * w[j];
+        out += hop;
+        w += hop;
+    }
+    for (std::size_t j = 0; j < hop; ++j)
+        out[j] = x[j] * w[j];
 
     // Swapping moves the buffers without copying; the oldest one is then overwritten.
     std::swap (history[0], history[1]);
@@ -50,11 +58,12 @@ bool ChannelState::assembleFrame (const std::vector<double>& x, const std::vecto
 
 bool ChannelState::delayDry (const std::vector<double>& x) noexcept
 {
-    const std::size_t line = kDryDelayHops * hop;
-    if (hop == 0 || x.size() != hop || dryDelay.size() != line + hop || dryBuffer.size() != hop)
+    if (hop == 0 || x.size() != hop || dryDelay.size() != kDryDelayHops * hop || dryBuffer.size() != hop)
         return false;
-    std::copy (x.begin(), x.end(), dryDelay.begin() + static_cast<std::ptrdiff_t> (line));
-    std::copy (dryDelay.begin(), dryDelay.begin() + static_cast<std::ptrdiff_t> (hop), dryBuffer.begin());
-    std::copy (dryDelay.begin() + static_cast<std::ptrdiff_t> (hop), dryDelay.end(), dryDelay.begin());
+    // The oldest hop of the ring leaves for the dry buffer and x takes its place.
+    auto oldest = dryDelay.begin() + static_cast<std::ptrdiff_t> (dryOldest * hop);
+    std::copy (oldest, oldest + static_cast<std::ptrdiff_t> (hop), dryBuffer.begin());
+    std::copy (x.begin(), x.end(), oldest);
+    dryOldest = (dryOldest + 1) % kDryDelayHops;
     return true;
 }

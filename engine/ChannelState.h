@@ -52,8 +52,8 @@ public:
 private:
     std::size_t hop = 0;
     std::array<std::vector<double>, kHistoryHops> history;
-    /** The 3N samples of the delay line followed by room for one hop: the line and the
-        new hop are joined here, the oldest hop is read from the front and the newest 3N
-        samples are moved back to the front. Sized once, so the hop loop never allocates. */
+    /** The delay line: a ring of three hops, dryOldest the one to leave next. Sized once,
+        so the hop loop never allocates. */
     std::vector<double> dryDelay;
+    std::size_t dryOldest = 0;
 };

@@ -4,6 +4,8 @@ void GainRamp::apply (double* buffer, std::size_t n, double current, double targ
 {
     if (current == target)
     {
+        if (current == 1.0)
+            return; // unity leaves every sample as it is
         for (std::size_t i = 0; i < n; ++i)
             buffer[i] *= current;
         return;

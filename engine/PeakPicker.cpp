@@ -54,6 +54,8 @@ void PeakPicker::reset() noexcept
     for (std::size_t k = 0; k < expectedAdvance.size(); ++k)
         expectedAdvance[k] =
             static_cast<double> (k) * kTwoPi * static_cast<double> (hop) / static_cast<double> (frameSize);
+    for (std::size_t k = 0; k < binFrequency.size(); ++k)
+        binFrequency[k] = static_cast<double> (k) * binHz;
     previousSpectrum.clear();
 }
 
@@ -62,9 +64,12 @@ bool PeakPicker::analyse (const std::vector<std::complex<double>>& spectrum, con
     if (binCount == 0 || spectrum.size() != binCount || sink.candidates == nullptr)
         return false;
 
-    const bool havePrevious = previousSpectrum.size() == binCount;
+    // Only the searched bins are ever read (maxima lie below the limit and their
+    // refinement stays inside it), so the phase work and the magnitudes stop there.
+    const std::size_t searched = std::min<std::size_t> (searchBins, binCount);
+    const bool havePrevious = previousSpectrum.size() == searched;
     const double hzPerRadian = binHz * overlap / kTwoPi;
-    for (std::size_t k = 0; k < binCount; ++k)
+    for (std::size_t k = 0; k < searched; ++k)
     {
         binFrequency[k] = static_cast<double> (k) * binHz;
         if (havePrevious)
@@ -82,7 +87,7 @@ bool PeakPicker::analyse (const std::vector<std::complex<double>>& spectrum, con
 
     findProminentPeaks (spectrum, sink);
     // The capacity was reserved in prepare, so this copy does not allocate.
-    previousSpectrum.assign (spectrum.begin(), spectrum.end());
+    previousSpectrum.assign (spectrum.begin(), spectrum.begin() + static_cast<std::ptrdiff_t> (searched));
     return true;
 }
 

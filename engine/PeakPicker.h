@@ -16,7 +16,7 @@ struct SpectralPeak
 /** Phase-vocoder peak picker over the half spectrum of a sine-windowed frame of L samples
     advanced by N per hop.
 
-    Every bin's frequency is estimated from its phase advance since the previous frame:
+    Each searched bin's frequency is estimated from its phase advance since the previous frame:
     f_k = k binHz + d_k sampleRate / (2 pi N), d_k the deviation from the advance a bin
     centre would make, wrapped into [-pi, pi); the estimate is unambiguous within two bins
     of the centre at L = 4N. On the first frame after prepare or reset every bin keeps its
@@ -53,7 +53,8 @@ public:
     std::uint64_t getBinCount() const noexcept { return binCount; }
     std::uint32_t getSearchBins() const noexcept { return searchBins; }
     double getBinHz() const noexcept { return binHz; }
-    /** The estimated frequency of every bin from the last analysis, Hz. */
+    /** Per bin in Hz: the estimate from the last analysis for the searched bins, the bin
+        centre for every bin above them (they are never read, so never estimated). */
     const std::vector<double>& getBinFrequencies() const noexcept { return binFrequency; }
 
 private:

@@ -51,6 +51,8 @@ bool PitchTracker::prepare (const Settings& s)
         return false;
 
     frameSize = s.frameSize;
+    cepstrumSums.assign (1, 0.0);
+    cepstrumSums.reserve (frameSize / 2 + 1);
     candidates.clear();
     candidates.reserve (peakPicker.getSearchBins());
     thresholdRatio = s.peakThresholdRatio;
@@ -61,6 +63,7 @@ bool PitchTracker::prepare (const Settings& s)
 void PitchTracker::reset() noexcept
 {
     candidates.clear();
+    cepstrumSums.resize (std::min<std::size_t> (cepstrumSums.size(), 1));
     peakPicker.reset();
 }
 
@@ -101,7 +104,8 @@ bool PitchTracker::transformLogSpectrum (const std::vector<std::complex<double>>
     if (length != frameSize || logBins >= length / 2 || spectrum.size() <= logBins)
         return false;
 
-    std::fill (logSpectrum.begin(), logSpectrum.end(), 0.0);
+    // Only this function writes the log spectrum, always the same bins, so everything
+    // between the two mirrored ends keeps the zeros it was initialised with.
     // An exactly zero bin would give minus infinity and make the whole cepstrum, and with
     // it every score of the hop, non-finite.
     constexpr double smallestMagnitude = std::numeric_limits<double>::min();
@@ -109,7 +113,22 @@ bool PitchTracker::transformLogSpectrum (const std::vector<std::complex<double>>
         logSpectrum[k] = std::log (std::max (std::abs (spectrum[k]), smallestMagnitude));
     for (std::size_t k = 1; k < logBins; ++k)
         logSpectrum[length - k] = logSpectrum[k];
+    cepstrumSums.resize (1);
     return logSpectrumFft.forward();
+}
+
+double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
+{
+    if (cepstrumSums.empty())
+        return 0.0;
+    // Running sums of |Q| filled on demand, each term added in quefrency order exactly as a
+    // direct sum would be, so a sum read here is bit for bit the direct one. Room for L/2 + 1
+    // sums was reserved in prepare, so extending never allocates.
+    const auto& q = logSpectrumFft.getTransform();
+    const std::size_t end = std::min (count, std::min<std::size_t> (q.size(), frameSize / 2));
+    while (cepstrumSums.size() <= end)
+        cepstrumSums.push_back (cepstrumSums.back() + std::abs (q[cepstrumSums.size() - 1]));
+    return cepstrumSums[end];
 }
 
 bool PitchTracker::scoreCandidate (BandPartial& result, const SpectralPeak& candidate,
@@ -127,9 +146,7 @@ bool PitchTracker::scoreCandidate (BandPartial& result, const SpectralPeak& cand
     const double period = std::round (logSpectrumFft.getSampleRate() / (f - 0.5 * binHz));
     const std::size_t upper =
         (period >= 0.0 && period < static_cast<double> (halfLength)) ? static_cast<std::size_t> (period) : halfLength;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < upper; ++i)
-        sum += std::abs (q[i]);
+    const double sum = cepstrumSumBelow (upper);
 
     const double low = bandEdges[band];
     const double high = bandEdges[band + 1];

@@ -77,10 +77,15 @@ public:
 
 private:
     [[nodiscard]] bool transformLogSpectrum (const std::vector<std::complex<double>>& spectrum) noexcept;
+    /** Sum of |Q_q| for q below count (at most L/2) from the last analysis's cepstrum. */
+    double cepstrumSumBelow (std::size_t count) const noexcept;
 
     std::vector<SpectralPeak> candidates;
     PeakPicker peakPicker;
     LogSpectrumFft logSpectrumFft;
+    /** cepstrumSums[i] = sum of |Q_q| for q < i, grown as far as scoring has needed this
+        hop; emptied back to the single 0 by every new cepstrum. */
+    mutable std::vector<double> cepstrumSums;
     std::uint64_t frameSize = 0;
     std::array<double, 4> bandEdges{10.0, 36.0, 72.0, 144.0};
     double rampHz = 5.0;

@@ -78,10 +78,24 @@ bool RealFft::forward (const std::vector<double>& frame, std::vector<std::comple
     if (! isReady() || frame.size() != length || spectrum.size() != getNumBins())
         return false;
 
+    const double scale = scaling == Scaling::divideForward ? 1.0 / static_cast<double> (length) : 1.0;
+    // std::complex<double> has fftw_complex's layout. When the caller's arrays are aligned
+    // as the planned ones are, the plan runs on them directly (an out-of-place r2c keeps its
+    // input); otherwise through the own buffers.
+    auto* in = const_cast<double*> (frame.data());
+    auto* out = reinterpret_cast<fftw_complex*> (spectrum.data());
+    if (fftw_alignment_of (in) == fftw_alignment_of (real) &&
+        fftw_alignment_of (reinterpret_cast<double*> (out)) == fftw_alignment_of (&complex[0][0]))
+    {
+        fftw_execute_dft_r2c (forwardPlan, in, out);
+        if (scale != 1.0)
+            for (auto& bin : spectrum)
+                bin = {bin.real() * scale, bin.imag() * scale};
+        return true;
+    }
+
     std::copy (frame.begin(), frame.end(), real);
     fftw_execute (forwardPlan);
-
-    const double scale = scaling == Scaling::divideForward ? 1.0 / static_cast<double> (length) : 1.0;
     for (std::size_t k = 0; k < spectrum.size(); ++k)
         spectrum[k] = { complex[k][0] * scale, complex[k][1] * scale };
     return true;
@@ -92,15 +106,24 @@ bool RealFft::inverse (const std::vector<std::complex<double>>& spectrum, std::v
     if (! isReady() || frame.size() != length || spectrum.size() != getNumBins())
         return false;
 
-    // c2r overwrites its input, so it always runs on our own copy.
+    // c2r overwrites its input, so it always runs on our own copy of the spectrum; the
+    // result goes straight into the caller's frame when that is aligned as planned.
     for (std::size_t k = 0; k < spectrum.size(); ++k)
     {
         complex[k][0] = spectrum[k].real();
         complex[k][1] = spectrum[k].imag();
     }
-    fftw_execute (inversePlan);
-
     const double scale = scaling == Scaling::divideInverse ? 1.0 / static_cast<double> (length) : 1.0;
+    if (fftw_alignment_of (frame.data()) == fftw_alignment_of (real))
+    {
+        fftw_execute_dft_c2r (inversePlan, complex, frame.data());
+        if (scale != 1.0)
+            for (auto& x : frame)
+                x *= scale;
+        return true;
+    }
+
+    fftw_execute (inversePlan);
     for (std::size_t j = 0; j < length; ++j)
         frame[j] = real[j] * scale;
     return true;

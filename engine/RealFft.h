@@ -16,8 +16,9 @@
     Scaling::divideInverse multiplies the inverse by 1/L, so forward then inverse returns
     the frame; Scaling::divideForward multiplies the forward by 1/L instead. The plans are
     made in init (under the process-wide planner lock); forward and inverse allocate
-    nothing and copy through aligned buffers of their own, so the caller's data need no
-    special alignment and the inverse leaves its input intact. */
+    nothing and run on the caller's arrays when those are aligned as the planned buffers
+    are, else copy through aligned buffers of their own, so the caller's data need no
+    special alignment; the inverse always leaves its input intact. */
 class RealFft
 {
 public:

@@ -1,6 +1,7 @@
 #include "SaturationFilterBank.h"
 
 #include "BiquadDesigns.h"
+#include "DoubleLanes.h"
 
 #include <cmath>
 
@@ -17,6 +18,33 @@ void clearIfNotFinite (BiquadState& state) noexcept
 {
     if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
         state.reset();
+}
+
+/** One section's state on two channels: lane 0 the first channel, lane 1 the second. */
+struct SectionPair
+{
+    DoubleLanes s1;
+    DoubleLanes s2;
+};
+
+SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
+{
+    return {DoubleLanes{a.s1, b.s1}, DoubleLanes{a.s2, b.s2}};
+}
+
+void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
+{
+    a = {p.s1[0], p.s2[0]};
+    b = {p.s1[1], p.s2[1]};
+}
+
+/** processBiquadSample on both lanes, the same operations in the same order. */
+inline DoubleLanes processSectionPair (const BiquadCoefficients& c, SectionPair& s, DoubleLanes x) noexcept
+{
+    const DoubleLanes y = c.b0 * x + s.s1;
+    s.s1 = c.b1 * x + s.s2 - c.a1 * y;
+    s.s2 = c.b2 * x - c.a2 * y;
+    return y;
 }
 } // namespace
 
@@ -77,7 +105,19 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
 
     const std::size_t n = static_cast<std::size_t> (view.numSamples);
     const bool gliding = !sameCoefficients (lowPassCurrent, lowPassTarget);
-    for (std::uint32_t c = 0; c < channels; ++c)
+    std::uint32_t c = 0;
+    for (; c + 1 < channels; c += 2)
+    {
+        BiquadState* leftStates = &states[static_cast<std::size_t> (c) * kStages];
+        BiquadState* rightStates = leftStates + kStages;
+        if (gliding)
+            processChannelPair<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
+        else
+            processChannelPair<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
+        for (std::size_t s = 0; s < 2 * kStages; ++s)
+            clearIfNotFinite (leftStates[s]);
+    }
+    for (; c < channels; ++c)
     {
         BiquadState* channelStates = &states[static_cast<std::size_t> (c) * kStages];
         if (gliding)
@@ -133,4 +173,50 @@ void SaturationFilterBank::processChannel (double* samples, std::size_t numSampl
     channelStates[1] = s1;
     channelStates[2] = s2;
     channelStates[3] = s3;
+}
+
+template <bool gliding>
+void SaturationFilterBank::processChannelPair (double* left, double* right, std::size_t numSamples,
+                                               BiquadState* leftStates, BiquadState* rightStates) const noexcept
+{
+    if (numSamples == 0)
+        return;
+
+    // processChannel on two channels at once: each lane does exactly its channel's
+    // arithmetic, and the two lanes share one vector operation where the processor has one.
+    const double perSample = 1.0 / static_cast<double> (numSamples);
+    const BiquadCoefficients step{
+        (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
+        (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
+        (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
+    BiquadCoefficients lowPass = lowPassCurrent;
+    const BiquadCoefficients high = highPass;
+    const BiquadCoefficients highShelving = highShelf;
+    const BiquadCoefficients lowShelving = lowShelf;
+    SectionPair s0 = pairOf (leftStates[0], rightStates[0]);
+    SectionPair s1 = pairOf (leftStates[1], rightStates[1]);
+    SectionPair s2 = pairOf (leftStates[2], rightStates[2]);
+    SectionPair s3 = pairOf (leftStates[3], rightStates[3]);
+    for (std::size_t i = 0; i < numSamples; ++i)
+    {
+        DoubleLanes x = {left[i], right[i]};
+        x = processSectionPair (lowPass, s0, x);
+        x = processSectionPair (high, s1, x);
+        x = processSectionPair (highShelving, s2, x);
+        x = processSectionPair (lowShelving, s3, x);
+        left[i] = x[0];
+        right[i] = x[1];
+        if constexpr (gliding)
+        {
+            lowPass.b0 += step.b0;
+            lowPass.b1 += step.b1;
+            lowPass.b2 += step.b2;
+            lowPass.a1 += step.a1;
+            lowPass.a2 += step.a2;
+        }
+    }
+    unpair (s0, leftStates[0], rightStates[0]);
+    unpair (s1, leftStates[1], rightStates[1]);
+    unpair (s2, leftStates[2], rightStates[2]);
+    unpair (s3, leftStates[3], rightStates[3]);
 }

@@ -65,6 +65,10 @@ private:
         step linearly from lowPassCurrent towards lowPassTarget, one step per sample. */
     template <bool gliding>
     void processChannel (double* samples, std::size_t numSamples, BiquadState* channelStates) const noexcept;
+    /** processChannel on two channels side by side. */
+    template <bool gliding>
+    void processChannelPair (double* left, double* right, std::size_t numSamples, BiquadState* leftStates,
+                             BiquadState* rightStates) const noexcept;
 
     BiquadCoefficients lowPassCurrent;
     BiquadCoefficients lowPassTarget;

@@ -1,5 +1,8 @@
 #include "Saturator.h"
 
+#include "DoubleLanes.h"
+#include "InlineExponential.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,12 +15,25 @@ double dbToGain (double db) noexcept
     return static_cast<double> (std::pow (10.0f, static_cast<float> (db) * 0.05f));
 }
 
-/** tanh through one exponential: 1 - 2 / (e^2a + 1). About four times faster than
-    std::tanh here and within 4e-16 of it; it tends to +-1 without overflow trouble, as
-    e^2a goes to infinity or 0. */
-double fastTanh (double a) noexcept
+/** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
+    to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
+    DoubleLanes (each lane then gets exactly the double result). */
+template <typename Value> Value fastTanh (Value a) noexcept
 {
-    return 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
+    return 1.0 - 2.0 / (inlineExp (2.0 * a) + 1.0);
+}
+
+/** The saturation curve at a, blending a / (|a| + 1) with tanh (a) by blend. */
+template <typename Value> Value curve (Value a, Value blend, Value magnitude) noexcept
+{
+    return blend * a / (magnitude + 1.0) + (1.0 - blend) * fastTanh (a);
+}
+
+/** A NaN or infinity in the envelope state would poison every later block: such a state
+    starts again from rest. */
+void keepIfFinite (BiquadState& stored, const BiquadState& state) noexcept
+{
+    stored = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
 }
 
 bool isGainDb (double db) noexcept
@@ -89,26 +105,65 @@ bool Saturator::process (DoubleBufferView view) noexcept
     const double shift = color;
     const double positive = positiveBlend;
     const double negative = negativeBlend;
-    for (std::uint32_t c = 0; c < channels; ++c)
+    // The envelope recursion is a chain of dependent operations; running two channels'
+    // chains side by side lets the processor overlap them.
+    std::uint32_t c = 0;
+    for (; c + 1 < channels; c += 2)
+    {
+        double* left = view.channels[c];
+        double* right = view.channels[c + 1];
+        // Lane 0 is the left channel, lane 1 the right; the operations are processBiquadSample's.
+        DoubleLanes s1{envelopeStates[c].s1, envelopeStates[c + 1].s1};
+        DoubleLanes s2{envelopeStates[c].s2, envelopeStates[c + 1].s2};
+        for (std::uint32_t j = 0; j < hop; ++j)
+        {
+            const double gain = inputFrom + j * inputStep;
+            const DoubleLanes x = DoubleLanes{left[j], right[j]} * gain;
+            const DoubleLanes magnitude = absolute (x);
+            const DoubleLanes envelope = filter.b0 * magnitude + s1;
+            s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
+            s2 = filter.b2 * magnitude - filter.a2 * envelope;
+            const DoubleLanes out = x - envelope * shift;
+            left[j] = out[0];
+            right[j] = out[1];
+        }
+        keepIfFinite (envelopeStates[c], {s1[0], s2[0]});
+        keepIfFinite (envelopeStates[c + 1], {s1[1], s2[1]});
+    }
+    for (; c < channels; ++c)
     {
         double* samples = view.channels[c];
-        // Two passes: the envelope recursion first, leaving the curve's argument a in place,
-        // then the curve, whose samples are independent and so overlap in the processor.
         BiquadState state = envelopeStates[c];
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double x = samples[j] * (inputFrom + j * inputStep);
             samples[j] = x - processBiquadSample (filter, state, std::abs (x)) * shift;
         }
-        for (std::uint32_t j = 0; j < hop; ++j)
+        keepIfFinite (envelopeStates[c], state);
+    }
+
+    // The curve: every sample is independent, so two go through it side by side.
+    const DoubleLanes positives{positive, positive};
+    const DoubleLanes negatives{negative, negative};
+    for (c = 0; c < channels; ++c)
+    {
+        double* samples = view.channels[c];
+        std::uint32_t j = 0;
+        for (; j + 1 < hop; j += 2)
+        {
+            const DoubleLanes a{samples[j], samples[j + 1]};
+            const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, absolute (a));
+            const DoubleLanes position{static_cast<double> (j), static_cast<double> (j + 1)};
+            const DoubleLanes out = y * (makeUpFrom + position * makeUpStep);
+            samples[j] = out[0];
+            samples[j + 1] = out[1];
+        }
+        for (; j < hop; ++j)
         {
             const double a = samples[j];
-            const double blend = a >= 0.0 ? positive : negative;
-            const double y = blend * a / (std::abs (a) + 1.0) + (1.0 - blend) * fastTanh (a);
+            const double y = curve (a, a >= 0.0 ? positive : negative, std::abs (a));
             samples[j] = y * (makeUpFrom + j * makeUpStep);
         }
-        // A NaN or infinity in the envelope state would poison every later block.
-        envelopeStates[c] = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
     }
     inputGain.settle();
     makeUpGain.settle();

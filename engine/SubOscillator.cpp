@@ -1,5 +1,7 @@
 #include "SubOscillator.h"
 
+#include "OscillatorSine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,26 +31,7 @@ SubOscillator::PhaseLaw SubOscillator::PhaseLaw::quintic (double startPhase, dou
     return law;
 }
 
-double SubOscillator::PhaseLaw::at (double u) const noexcept
-{
-    switch (kind)
-    {
-    case Kind::zero:
-        return 0.0;
-    case Kind::linear:
-        return startPhase + u * startAdvance;
-    case Kind::quintic:
-        break;
-    }
-    // Hermite quintic in u: value, slope and zero curvature matched at both ends.
-    const double v = 1.0 - u;
-    const double d = endPhase;
-    const double p0 = startPhase;
-    return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
-           v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
-}
-
-bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples) noexcept
+bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples)
 {
     if (newSampleRate == 0 || hopSamples < 2)
         return false;
@@ -65,6 +48,10 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
     invHop = 1.0 / hop;
     invHopMinusOne = 1.0 / (hop - 1);
     k = kTwoPi * hop / sampleRate;
+    // The amplitude cross-fade has the same shape every hop: a raised cosine from 0 to 1.
+    crossFade.resize (hop);
+    for (std::uint32_t n = 0; n < hop; ++n)
+        crossFade[n] = 0.5 * (1.0 - std::cos (kPi * n * invHopMinusOne));
     envelopeFilter = envelope;
     outputFilter = output;
     envelopeFilterHz = kStartEnvelopeHz;
@@ -160,7 +147,7 @@ SubOscillator::PhaseLaw SubOscillator::makePhaseFunction (State newState, double
 bool SubOscillator::render (std::vector<double>& output, double frequencyHz, double targetPhase,
                             double targetAmplitude) noexcept
 {
-    if (hop == 0 || output.size() < hop)
+    if (hop == 0 || output.size() < hop || crossFade.size() != hop)
         return false;
 
     // A NaN amplitude counts as present, like any other non-zero value.
@@ -211,17 +198,60 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     const bool limited = previousState == State::running && newState == State::running;
     const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
 
-    for (std::uint32_t n = 0; n < hop; ++n)
-        output[n] = std::sin (law.at (n * invHop));
-
+    // One pass. The envelope low-pass of sample n and the output low-pass of sample n - 1
+    // run side by side in the two lanes of one vector register (each lane does exactly
+    // processBiquadSample's operations), so the two recursions, each a chain of dependent
+    // operations, share their instructions. The phases and sines, which depend on nothing
+    // but n, are computed four samples at a time and fill the time the chains leave idle.
     const double startAmplitude = amplitude;
-    for (std::uint32_t n = 0; n < hop; ++n)
+    const double amplitudeChange = endAmplitude - startAmplitude;
+    const double* fade = crossFade.data();
+    double* out = output.data();
+    const auto envelopeAt = [&] (std::uint32_t n) { return startAmplitude + amplitudeChange * fade[n]; };
+
+    // Sample 0 has no previous sample for the output lane: its envelope runs alone.
+    BiquadState envelopeState = envelopeFilterState;
+    double smoothed = processBiquadSample (envelopeFilter, envelopeState, envelopeAt (0));
+    double tone = oscillatorSine (law.at (0.0));
+
+    const DoubleLanes b0{envelopeFilter.b0, outputFilter.b0};
+    const DoubleLanes b1{envelopeFilter.b1, outputFilter.b1};
+    const DoubleLanes b2{envelopeFilter.b2, outputFilter.b2};
+    const DoubleLanes a1{envelopeFilter.a1, outputFilter.a1};
+    const DoubleLanes a2{envelopeFilter.a2, outputFilter.a2};
+    DoubleLanes s1{envelopeState.s1, outputFilterState.s1};
+    DoubleLanes s2{envelopeState.s2, outputFilterState.s2};
+    const auto step = [&] (std::uint32_t n, double nextTone)
     {
-        const double crossFade = 0.5 * (1.0 - std::cos (kPi * n * invHopMinusOne));
-        const double envelope = startAmplitude + (endAmplitude - startAmplitude) * crossFade;
-        const double smoothed = processBiquadSample (envelopeFilter, envelopeFilterState, envelope);
-        output[n] = processBiquadSample (outputFilter, outputFilterState, output[n] * smoothed);
+        const DoubleLanes x{envelopeAt (n), tone * smoothed};
+        const DoubleLanes y = b0 * x + s1;
+        s1 = b1 * x + s2 - a1 * y;
+        s2 = b2 * x - a2 * y;
+        smoothed = y[0];
+        out[n - 1] = y[1];
+        tone = nextTone;
+    };
+    std::uint32_t n = 1;
+    for (; n + 3 < hop; n += 4)
+    {
+        const double first = static_cast<double> (n);
+        const DoubleLanes early = DoubleLanes{first, first + 1.0} * invHop;
+        const DoubleLanes late = DoubleLanes{first + 2.0, first + 3.0} * invHop;
+        const DoubleLanes earlyTones = oscillatorSine (law.at (early));
+        const DoubleLanes lateTones = oscillatorSine (law.at (late));
+        step (n, earlyTones[0]);
+        step (n + 1, earlyTones[1]);
+        step (n + 2, lateTones[0]);
+        step (n + 3, lateTones[1]);
     }
+    for (; n < hop; ++n)
+        step (n, oscillatorSine (law.at (n * invHop)));
+
+    // The last sample's output low-pass runs alone.
+    envelopeFilterState = {s1[0], s2[0]};
+    BiquadState outputState{s1[1], s2[1]};
+    out[hop - 1] = processBiquadSample (outputFilter, outputState, tone * smoothed);
+    outputFilterState = outputState;
 
     phase = law.at (1.0);
     if (std::abs (phase) > kPhaseWrapLimit)

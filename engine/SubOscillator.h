@@ -49,13 +49,33 @@ public:
         double endAdvance = 0.0;   ///< k f1: radians per hop at the end frequency
 
         static PhaseLaw quintic (double startPhase, double endPhase, double startAdvance, double endAdvance) noexcept;
-        double at (double u) const noexcept;
+
+        /** Inline: it runs once per sample. Value is double, or DoubleLanes for two
+            samples at once (each lane then gets exactly the double result). */
+        template <typename Value> Value at (Value u) const noexcept
+        {
+            switch (kind)
+            {
+            case Kind::zero:
+                return Value{};
+            case Kind::linear:
+                return startPhase + u * startAdvance;
+            case Kind::quintic:
+                break;
+            }
+            // Hermite quintic in u: value, slope and zero curvature matched at both ends.
+            const Value v = 1.0 - u;
+            const double d = endPhase;
+            const double p0 = startPhase;
+            return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
+                   v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
+        }
     };
 
-    /** Fixed settings: allocates nothing, designs both low-passes at their start values
-        (envelope 12 Hz, Q 0.7; output 300 Hz, Q 2) and leaves the oscillator silent. False
-        for a zero rate, a hop below 2 samples or a refused design. */
-    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples) noexcept;
+    /** Fixed settings: sizes the hop's cross-fade table, designs both low-passes at their
+        start values (envelope 12 Hz, Q 0.7; output 300 Hz, Q 2) and leaves the oscillator
+        silent. False for a zero rate, a hop below 2 samples or a refused design. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples);
 
     /** Silent, with zero frequency, phase, amplitude and filter states; designs are kept. */
     void reset() noexcept;
@@ -102,4 +122,5 @@ private:
     BiquadState outputFilterState;
     BiquadCoefficients envelopeFilter;
     BiquadCoefficients outputFilter;
+    std::vector<double> crossFade;
 };

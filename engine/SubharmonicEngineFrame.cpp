@@ -9,13 +9,17 @@ namespace
 {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-/** dst[i] += src[i]; false, adding nothing, when the lengths differ. */
-bool addBuffer (std::vector<double>& dst, const std::vector<double>& src) noexcept
+/** output = dry + harmonics + the three subs, added in that order starting from 0 (so a
+    -0 dry sample gives +0, as accumulating into a cleared buffer does); false, writing
+    nothing, when the lengths differ. */
+bool sumPaths (std::vector<double>& output, const std::vector<double>& dry, const std::vector<double>& harmonics,
+               const std::array<std::vector<double>, 3>& subs) noexcept
 {
-    if (dst.size() != src.size())
+    const std::size_t n = output.size();
+    if (dry.size() != n || harmonics.size() != n || subs[0].size() != n || subs[1].size() != n || subs[2].size() != n)
         return false;
-    for (std::size_t i = 0; i < dst.size(); ++i)
-        dst[i] += src[i];
+    for (std::size_t i = 0; i < n; ++i)
+        output[i] = ((((0.0 + dry[i]) + harmonics[i]) + subs[0][i]) + subs[1][i]) + subs[2][i];
     return true;
 }
 } // namespace
@@ -70,13 +74,15 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
             || ! transform.forward (frameBuffer, channels[c].spectrum))
             return false;
 
-    std::fill (averagedSpectrum.begin(), averagedSpectrum.end(), std::complex<double> {});
-    for (const auto& channel : channels)
-        for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
-            averagedSpectrum[k] += channel.spectrum[k];
+    // Each bin summed from 0 over the channels in order, then scaled: one pass.
     const double perChannel = 1.0 / static_cast<double> (channels.size());
-    for (auto& bin : averagedSpectrum)
-        bin *= perChannel;
+    for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+    {
+        std::complex<double> sum{};
+        for (const auto& channel : channels)
+            sum += channel.spectrum[k];
+        averagedSpectrum[k] = sum * perChannel;
+    }
     return true;
 }
 
@@ -141,8 +147,13 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double c
             const auto& sub = subBuffers[k];
             if (sub.size() != channel.harmonicsBuffer.size())
                 return false;
+            // A local copy of the ramp: the stores below cannot change it, so the compiler
+            // computes its step once instead of once per sample.
+            const GainRamp drive = subDrives[k];
+            double* harmonics = channel.harmonicsBuffer.data();
+            const double* feed = sub.data();
             for (std::size_t i = 0; i < hop; ++i)
-                channel.harmonicsBuffer[i] += subDrives[k].at (i, hop) * sub[i];
+                harmonics[i] += drive.at (i, hop) * feed[i];
         }
     }
     for (std::size_t k = 0; k < 3; ++k)
@@ -168,12 +179,8 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
             return false;
         saturationMute.apply (channel.harmonicsBuffer);
 
-        std::fill (output.begin(), output.end(), 0.0);
-        if (! addBuffer (output, channel.dryBuffer) || ! addBuffer (output, channel.harmonicsBuffer))
+        if (!sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
             return false;
-        for (const auto& sub : subBuffers)
-            if (! addBuffer (output, sub))
-                return false;
 
         outputGain.apply (output);
         if (! channel.outputMeters.process (output.data(), hop))

@@ -11,6 +11,15 @@ bool isSilent (float x) noexcept
     return x == 0.0f;
 }
 
+/** True when every channel's sample at index is digital silence. */
+bool isSilentFrame (const AudioBufferView& view, std::uint64_t index) noexcept
+{
+    for (std::uint32_t c = 0; c < view.numChannels; ++c)
+        if (!isSilent (view.channels[c][index]))
+            return false;
+    return true;
+}
+
 /** A non-finite sample from the host would spread through the transforms, filters and
     meters for as long as it stays in the history; it is staged as silence instead. */
 double stageable (float x) noexcept
@@ -57,14 +66,22 @@ bool SubharmonicEngine::Impl::process (AudioBufferView view)
         }
 
         std::uint64_t walked = 0;
-        while (silentRun < silenceLimit && walked < view.numSamples)
+        if (silentRun + view.numSamples < silenceLimit)
         {
-            bool silent = true;
-            for (std::uint32_t c = 0; c < view.numChannels && silent; ++c)
-                silent = isSilent (view.channels[c][walked]);
-            silentRun = silent ? silentRun + 1 : 0;
-            ++walked;
+            // No silent run can reach the limit inside this view, so only the silent frames
+            // at its end matter: they are the run that carries on.
+            std::uint64_t trailing = 0;
+            while (trailing < view.numSamples && isSilentFrame (view, view.numSamples - 1 - trailing))
+                ++trailing;
+            silentRun = trailing == view.numSamples ? silentRun + trailing : trailing;
+            walked = view.numSamples;
         }
+        else
+            while (silentRun < silenceLimit && walked < view.numSamples)
+            {
+                silentRun = isSilentFrame (view, walked) ? silentRun + 1 : 0;
+                ++walked;
+            }
         const auto front = view.takeFront (walked);
         if (! pushBlock (front.channels.data(), front.channels.data(), walked))
             return false;

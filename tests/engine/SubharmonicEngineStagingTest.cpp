@@ -159,6 +159,27 @@ INSTANTIATE_TEST_SUITE_P (
                        SilenceRunCase { { 1000, kSilenceLimit - 1001 }, EngineState::running },
                        SilenceRunCase { { 7, 3 * kHop, kSilenceLimit }, EngineState::waitingForSignal }));
 
+TEST (SubharmonicEngineStaging, SilentTailOfASignalBlockCountsTowardsTheLimit)
+{
+    // The last 500 frames of a signal block are silent (one channel falls silent earlier):
+    // they start the run, so the limit is reached 500 frames sooner.
+    for (const std::size_t rest : {kSilenceLimit - 500, kSilenceLimit - 501})
+    {
+        PreparedImpl p;
+        Signal signal = noise (2, 2500, 7);
+        for (std::size_t i = 2000; i < 2500; ++i)
+            signal[0][i] = signal[1][i] = 0.0f;
+        for (std::size_t i = 1500; i < 2000; ++i)
+            signal[1][i] = 0.0f;
+        ASSERT_TRUE (p.impl.process (viewOf (signal, 0, 2500)));
+        Signal silence = constant (2, rest, 0.0f);
+        ASSERT_TRUE (p.impl.process (viewOf (silence, 0, rest)));
+        EXPECT_EQ (p.impl.getState(),
+                   rest == kSilenceLimit - 500 ? EngineState::waitingForSignal : EngineState::running)
+            << rest;
+    }
+}
+
 TEST (SubharmonicEngineStaging, SignalSampleRestartsTheSilenceCount)
 {
     PreparedImpl p;

@@ -56,6 +56,15 @@ protected:
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
+    /** The log lines this test wrote; the log is shared by every test of the process. */
+    juce::StringArray newLogLines() const
+    {
+        auto lines = logLines();
+        lines.removeRange (0, logLinesBefore);
+        return lines;
+    }
+
+    const int logLinesBefore = logLines().size();
     VarnothProcessor processor;
     juce::MidiBuffer midi;
 };
@@ -122,7 +131,7 @@ TEST_F (VarnothProcessorTest, UnsupportedRateKeepsTheEngineAndLatencyAndLogs)
     EXPECT_EQ (processor.getLatencySamples(), 4096);
     EXPECT_TRUE (processor.hasEngine());
     EXPECT_EQ (processor.getEngineSettings().sampleRate, 48000);
-    EXPECT_TRUE (logLines().contains ("Unable to construct, invalid static parameters"));
+    EXPECT_TRUE (newLogLines().contains ("Unable to construct, invalid static parameters"));
 }
 
 TEST_F (VarnothProcessorTest, UnsupportedRateWithoutEnginePassesAudioThrough)
@@ -134,7 +143,7 @@ TEST_F (VarnothProcessorTest, UnsupportedRateWithoutEnginePassesAudioThrough)
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (logLines(), juce::StringArray ({ "Unable to construct, invalid static parameters",
+    EXPECT_EQ (newLogLines(), juce::StringArray ({ "Unable to construct, invalid static parameters",
                                                 "Unable to construct, invalid static parameters", "No processor" }));
 }
 
@@ -147,7 +156,7 @@ TEST_F (VarnothProcessorTest, AfterReleaseABlockPassesUnchangedAndLogsNoProcesso
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (logLines(), juce::StringArray ({ "No processor" }));
+    EXPECT_EQ (newLogLines(), juce::StringArray ({ "No processor" }));
     for (float v : processor.getMeterReadings().values)
         EXPECT_TRUE (std::isinf (v) && v < 0);
 }
@@ -159,7 +168,7 @@ TEST_F (VarnothProcessorTest, WrongChannelCountLeavesTheBlockAlone)
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (logLines(), juce::StringArray ({ "NumChannels is wrong" }));
+    EXPECT_EQ (newLogLines(), juce::StringArray ({ "NumChannels is wrong" }));
 }
 
 TEST_F (VarnothProcessorTest, ABlockAtANewRateRebuildsWithoutReportingLatency)
@@ -186,7 +195,7 @@ TEST_F (VarnothProcessorTest, ProcessedNoiseStaysFinite)
             for (int i = 0; i < 512; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
     }
-    EXPECT_TRUE (logLines().isEmpty());
+    EXPECT_TRUE (newLogLines().isEmpty());
 }
 
 struct ControlCase

@@ -1,0 +1,57 @@
+// The A/B compare slot of IPlugin: copy, swap and the undoable action that carries a swap.
+#include "IPlugin.h"
+
+namespace zr::tz
+{
+IPlugin::UndoableSymmetricFunction::UndoableSymmetricFunction (std::function<void()> functionToRun)
+    : function (std::move (functionToRun))
+{
+}
+
+bool IPlugin::UndoableSymmetricFunction::perform()
+{
+    function();
+    return true;
+}
+
+bool IPlugin::UndoableSymmetricFunction::undo()
+{
+    function();
+    return true;
+}
+
+void IPlugin::copyStateToCompare()
+{
+    compareState = valueTreeState.state.createCopy();
+    compareIndicator = 0;
+    clearUndoHistoryAfterReplace();
+}
+
+void IPlugin::swapCompareState()
+{
+    // Parameter values still waiting to be written into the tree would otherwise stay
+    // behind on the live side and be lost from both settings.
+    valueTreeState.copyState();
+    undoManager.beginNewTransaction();
+    undoManager.perform (new UndoableSymmetricFunction ([this] { applyCompareSwap(); }));
+    updateHostDisplay();
+}
+
+void IPlugin::applyCompareSwap()
+{
+    if (areEquivalent (compareState, valueTreeState.state))
+    {
+        compareIndicator = 0;
+        return;
+    }
+    if (! compareState.isValid())
+        return;
+
+    auto liveCopy = valueTreeState.state.createCopy();
+    compareState.copyPropertiesFrom (liveCopy, nullptr);
+    prepareLoadedState (compareState);
+    replaceState (compareState, false, false);
+    compareState = liveCopy;
+    compareIndicator = compareIndicator == 1 ? 2 : 1;
+}
+} // namespace zr::tz

@@ -1,0 +1,102 @@
+#include "PresetFiles.h"
+
+#include "PlatformFolders.h"
+#include "StateIds.h"
+
+#include <ProductInfo.h>
+
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace zr::tz
+{
+namespace
+{
+/** The output buffer of a preset write; a state takes a few kilobytes. */
+constexpr size_t writeBufferBytes = 16384;
+} // namespace
+
+juce::File PresetFiles::defaultFolder()
+{
+    return PlatformFolders::documents().getChildFile (product::manufacturer).getChildFile (product::name);
+}
+
+juce::File PresetFiles::factoryFolder()
+{
+    return PlatformFolders::commonApplicationData()
+        .getChildFile (product::company)
+        .getChildFile ("Factory Presets")
+        .getChildFile (product::name);
+}
+
+juce::File PresetFiles::folderFromText (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return defaultFolder();
+    return juce::File (path);
+}
+
+juce::File PresetFiles::defaultPresetFile (const juce::File& folder)
+{
+    return folder.getChildFile (juce::String (ids::defaultPresetName) + extension);
+}
+
+bool PresetFiles::isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    return file.isAChildOf (folder);
+}
+
+juce::String PresetFiles::nameAfterLoad (const juce::File& file, const juce::File& folder)
+{
+    const auto relative = file.getRelativePathFrom (folder);
+    if (relative.endsWith (extension))
+        return relative.dropLastCharacters (static_cast<int> (std::strlen (extension)));
+    return relative;
+}
+
+juce::String PresetFiles::nameAfterSave (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+juce::File PresetFiles::fileForName (const juce::File& folder, const juce::String& name)
+{
+    return folder.getChildFile (name.replaceCharacter ('\\', '/') + extension);
+}
+
+bool PresetFiles::isReadOnlyFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return true;
+    const bool anyWriteBit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ! anyWriteBit || ! file.hasWriteAccess();
+}
+
+bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
+{
+    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file)
+        || ! file.getParentDirectory().isDirectory())
+        return false;
+
+    juce::MemoryOutputStream content;
+    tree.writeToStream (content);
+
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream stream (temporary.getFile(), writeBufferBytes);
+        if (! stream.openedOk())
+            return false;
+        const bool written = stream.write (content.getData(), content.getDataSize());
+        stream.flush();
+        if (! written || stream.getStatus().failed())
+            return false;
+    }
+    return temporary.getFile().replaceFileIn (file);
+}
+} // namespace zr::tz

@@ -1,0 +1,93 @@
+#include <PlatformFolders.h>
+#include <PresetFiles.h>
+
+#include <gtest/gtest.h>
+
+using zr::tz::PlatformFolders;
+using zr::tz::PresetFiles;
+
+namespace
+{
+const juce::File folder ("/presets/Varnoth");
+
+struct LoadName
+{
+    const char* path;
+    const char* name;
+};
+
+void PrintTo (const LoadName& c, std::ostream* os)
+{
+    *os << c.path;
+}
+
+class PresetNameAfterLoad : public ::testing::TestWithParam<LoadName>
+{
+};
+
+TEST_P (PresetNameAfterLoad, IsThePathFromTheFolderWithoutTheExtension)
+{
+    EXPECT_EQ (PresetFiles::nameAfterLoad (juce::File (GetParam().path), folder), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetFiles, PresetNameAfterLoad,
+                          ::testing::Values (LoadName { "/presets/Varnoth/Deep.zrp", "Deep" },
+                                             LoadName { "/presets/Varnoth/Bass/Deep.zrp", "Bass/Deep" },
+                                             LoadName { "/presets/Varnoth/Loud.ZRP", "Loud.ZRP" },
+                                             LoadName { "/presets/Varnoth/Plain", "Plain" },
+                                             LoadName { "/presets/Varnoth/a.b.zrp", "a.b" },
+                                             LoadName { "/presets/Other/Far.zrp", "../Other/Far" },
+                                             LoadName { "/elsewhere/Far.zrp", "../../elsewhere/Far" }));
+
+TEST (PresetFiles, ASavedPresetIsNamedByItsFileAlone)
+{
+    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/Bass/Deep.zrp")), "Deep");
+    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/a.b.zrp")), "a.b");
+    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/Plain")), "Plain");
+}
+
+TEST (PresetFiles, ANameFindsItsFileWithEitherSeparator)
+{
+    const auto expected = juce::File ("/presets/Varnoth/Bass/Deep.zrp");
+    EXPECT_EQ (PresetFiles::fileForName (folder, "Bass/Deep"), expected);
+    EXPECT_EQ (PresetFiles::fileForName (folder, "Bass\\Deep"), expected);
+    EXPECT_EQ (PresetFiles::fileForName (folder, "Default Setting"), PresetFiles::defaultPresetFile (folder));
+    EXPECT_EQ (PresetFiles::fileForName (folder, "../Other/Far"), juce::File ("/presets/Other/Far.zrp"));
+}
+
+TEST (PresetFiles, FoldersComeFromThePlatformFolders)
+{
+    EXPECT_EQ (PresetFiles::defaultFolder(),
+               PlatformFolders::documents().getChildFile ("Corvanta Audio").getChildFile ("Varnoth"));
+    EXPECT_EQ (PresetFiles::folderFromText ("/x/y"), juce::File ("/x/y"));
+    // Never a folder relative to wherever the host happens to run.
+    EXPECT_EQ (PresetFiles::folderFromText ("x/y"), PresetFiles::defaultFolder());
+    EXPECT_EQ (PresetFiles::folderFromText (""), PresetFiles::defaultFolder());
+}
+
+TEST (PresetFiles, ASaveIsCurrentOnlyInsideTheFolder)
+{
+    EXPECT_TRUE (PresetFiles::isInsideFolder (juce::File ("/presets/Varnoth/Deep.zrp"), folder));
+    EXPECT_TRUE (PresetFiles::isInsideFolder (juce::File ("/presets/Varnoth/a/b/Deep.zrp"), folder));
+    EXPECT_FALSE (PresetFiles::isInsideFolder (juce::File ("/presets/Deep.zrp"), folder));
+    EXPECT_FALSE (PresetFiles::isInsideFolder (juce::File ("/presets/Varnoth2/Deep.zrp"), folder));
+}
+
+TEST (PresetFiles, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
+{
+    const auto dir = PlatformFolders::documents().getNonexistentChildFile ("write", "");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto file = dir.getChildFile ("State.zrp");
+    ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("x", 10000)));
+
+    juce::ValueTree tree ("Varnoth");
+    tree.setProperty ("a", 1, nullptr);
+    ASSERT_TRUE (PresetFiles::writeTree (tree, file));
+    juce::MemoryBlock content;
+    ASSERT_TRUE (file.loadFileAsData (content));
+    EXPECT_TRUE (juce::ValueTree::readFromData (content.getData(), content.getSize()).isEquivalentTo (tree));
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (dir.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    dir.deleteRecursively();
+}
+} // namespace

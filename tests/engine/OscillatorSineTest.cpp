@@ -1,0 +1,78 @@
+#include "OscillatorSine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+struct SineRange
+{
+    double lowest;
+    double highest;
+};
+
+class OscillatorSineAgainstLibrary : public ::testing::TestWithParam<SineRange>
+{
+};
+} // namespace
+
+TEST_P (OscillatorSineAgainstLibrary, StaysWithinOneRoundingOfStdSin)
+{
+    // One unit in the last place of a value just below 1 is 1.1e-16: the oscillators'
+    // tones may differ from the library's in that last bit, never by more.
+    const auto range = GetParam();
+    std::mt19937_64 random (7);
+    std::uniform_real_distribution<double> phase (range.lowest, range.highest);
+    double worst = 0.0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double x = phase (random);
+        worst = std::max (worst, std::abs (oscillatorSine (x) - std::sin (x)));
+    }
+    EXPECT_LE (worst, 1.12e-16);
+}
+
+INSTANTIATE_TEST_SUITE_P (Phases, OscillatorSineAgainstLibrary,
+                          ::testing::Values (SineRange{-kPi / 4.0, kPi / 4.0}, SineRange{-10.0, 10.0},
+                                             SineRange{1000.0, 2000.0},
+                                             // an oscillator's phase stays below 2 pi x 65536 plus one hop
+                                             SineRange{-420000.0, 420000.0}, SineRange{0.9e6, kOscillatorSineLimit}));
+
+TEST (OscillatorSine, HitsTheQuarterTurns)
+{
+    EXPECT_EQ (oscillatorSine (0.0), 0.0);
+    EXPECT_NEAR (oscillatorSine (kPi / 2.0), 1.0, 1e-16);
+    EXPECT_NEAR (oscillatorSine (kPi), 0.0, 1e-15);
+    EXPECT_NEAR (oscillatorSine (-kPi / 2.0), -1.0, 1e-16);
+    EXPECT_NEAR (oscillatorSine (3.0 * kPi / 2.0), -1.0, 1e-16);
+}
+
+TEST (OscillatorSine, HandsEverythingOutsideItsRangeToTheLibrary)
+{
+    for (const double x : {kOscillatorSineLimit, -kOscillatorSineLimit, 1.0e12, -3.7e20})
+        EXPECT_EQ (oscillatorSine (x), std::sin (x)) << x;
+    EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST (OscillatorSine, TwoLaneFormGivesEachLaneTheScalarValue)
+{
+    // Pairs in the same quadrant, in neighbouring quadrants (both polynomials), with
+    // negative phases and with one lane outside the range.
+    std::mt19937_64 random (11);
+    std::uniform_real_distribution<double> phase (-420000.0, 420000.0);
+    std::uniform_real_distribution<double> step (-2.0, 2.0);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const double a = phase (random);
+        const double b = i % 97 == 0 ? 3.0e6 : a + step (random);
+        const DoubleLanes lanes = oscillatorSine (DoubleLanes{a, b});
+        ASSERT_EQ (lanes[0], oscillatorSine (a)) << a;
+        ASSERT_EQ (lanes[1], oscillatorSine (b)) << b;
+    }
+}
