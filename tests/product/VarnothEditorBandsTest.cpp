@@ -144,6 +144,23 @@ TEST_F (VarnothEditorBandsTest, MutedBandStaysMutedAfterTheSessionIsSavedAndReop
     EXPECT_TRUE (controls.dryMute);
 }
 
+TEST_F (VarnothEditorBandsTest, PresetKeepsTheMutedBandsAndLoadsUnmodified)
+{
+    click (panel.getSoloButton (bandSubC));
+    click (panel.getMuteButton (bandSubC));
+    const juce::TemporaryFile preset (zr::tz::IPlugin::getPresetExtension());
+    ASSERT_TRUE (processor.savePreset (preset.getFile().getFullPathName(), true));
+    window.reset();
+
+    VarnothProcessor other;
+    ASSERT_TRUE (other.loadPreset (preset.getFile().getFullPathName()));
+    for (int band = 0; band < numBands; ++band)
+        EXPECT_FLOAT_EQ (other.getParameterValue (subMuteA + band), 1.0f) << band;
+    bool modified = true;
+    other.getCurrentPreset (modified);
+    EXPECT_FALSE (modified);
+}
+
 TEST_F (VarnothEditorBandsTest, ReplacedStateRefreshesButtonsAndMutes)
 {
     auto tree = processor.getState().createCopy();
