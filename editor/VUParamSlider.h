@@ -26,6 +26,10 @@ public:
     /** Two meters side by side, each from its own channel's readings in dB. */
     void setStereo (float rms0Db, float rms1Db, float peak0Db, float peak1Db);
 
+    /** The readings shown, in dB: RMS of channels 0 and 1, then peak of channels 0 and 1. */
+    const std::array<float, 4>& getLevels() const noexcept { return levels; }
+    bool isStereo() const noexcept { return stereo; }
+
     void paint (juce::Graphics& g) override;
     double proportionOfLengthToValue (double proportion) override;
     double valueToProportionOfLength (double value) override;

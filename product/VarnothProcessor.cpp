@@ -2,11 +2,12 @@
 
 #include "GainSteps.h"
 #include "LinkWatcher.h"
-#include "PlainPanel.h"
+#include "VarnothEditor.h"
 
 #include <ErrorLog.h>
 #include <PluginEditor.h>
 #include <ProductInfo.h>
+#include <StateIds.h>
 
 #include <cmath>
 #include <limits>
@@ -241,7 +242,7 @@ MeterValues VarnothProcessor::getMeterReadings() const
 juce::AudioProcessorEditor* VarnothProcessor::createEditor()
 {
     auto* editor = new PluginEditor (*this);
-    editor->setMainComponent (std::make_unique<PlainPanel> (*this));
+    editor->setMainComponent (std::make_unique<VarnothEditor> (*this));
     // After the panel is built: what the panel copies from the look and feel while it is
     // built keeps the look and feel's own colours.
     PluginEditor::overrideDefaultColours();
@@ -251,5 +252,27 @@ juce::AudioProcessorEditor* VarnothProcessor::createEditor()
 void VarnothProcessor::stateReplaced (juce::ValueTree)
 {
     sendChangeMessage();
+}
+
+void VarnothProcessor::setMuteWithoutNotification (int band, bool muted)
+{
+    const auto index = subMuteA + band;
+    auto* parameter = findParameter (index);
+    if (parameter == nullptr)
+        return;
+
+    const auto plain = muted ? 1.0f : 0.0f;
+    static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (parameter->convertTo0to1 (plain));
+
+    // The value-tree state copies parameter values into the state only from listener
+    // callbacks, which the plain setter skips; without the copy below a saved session or
+    // preset would bring the band back. Its own record of the value is set first, so the
+    // tree change is not taken for a new value and sent to the host.
+    const auto* id = parameterSpecs[static_cast<size_t> (index)].id;
+    if (auto* recorded = valueTreeState.getRawParameterValue (id))
+        recorded->store (plain);
+    auto stored = valueTreeState.state.getChildWithProperty (ids::id, id);
+    if (stored.isValid())
+        stored.setProperty (ids::value, plain, nullptr);
 }
 } // namespace zr::tz::varnoth::v1

@@ -137,7 +137,8 @@ TEST_F (EditorWindow, DrawsTheWholeWindowScaledAtTheSmallestAndLargestCommonWidt
     auto editor = open();
     const auto atDesign = snapshotToFile (*editor, "window-765.png");
     ASSERT_EQ (atDesign.getWidth(), 765);
-    EXPECT_EQ (atDesign.getPixelAt (400, 300), juce::Colour (0xff02243b));
+    // The background, right of the band panel and below the original level.
+    EXPECT_EQ (atDesign.getPixelAt (560, 500), juce::Colour (0xff02243b));
     // The logo's red emblem fills the left of the logo's box (16, 16, 211, 32).
     EXPECT_TRUE (isLogoRed (atDesign.getPixelAt (24, 22))) << atDesign.getPixelAt (24, 22).toString();
 
@@ -145,7 +146,7 @@ TEST_F (EditorWindow, DrawsTheWholeWindowScaledAtTheSmallestAndLargestCommonWidt
     const auto doubled = snapshotToFile (*editor, "window-1530.png");
     ASSERT_EQ (doubled.getWidth(), 1530);
     ASSERT_EQ (doubled.getHeight(), 1194);
-    EXPECT_EQ (doubled.getPixelAt (800, 600), juce::Colour (0xff02243b));
+    EXPECT_EQ (doubled.getPixelAt (1120, 1000), juce::Colour (0xff02243b));
     EXPECT_TRUE (isLogoRed (doubled.getPixelAt (48, 44))) << doubled.getPixelAt (48, 44).toString();
     EXPECT_FALSE (isLogoRed (doubled.getPixelAt (31, 130))) << "nothing of the logo below its doubled box";
 }

@@ -1,0 +1,241 @@
+#include "VarnothEditor.h"
+
+#include "LinkWatcher.h"
+
+#include <LookAndFeel_Global.h>
+
+namespace zr::tz::varnoth::v1
+{
+namespace
+{
+constexpr int numSubs = 3;
+constexpr int saturationGroup = 3;
+constexpr int numLinkGroups = 4;
+const juce::Colour unlinkedThumbColour { 0xffffffff };
+
+/** Meter reading positions: RMS and peak pairs in dB. */
+enum MeterIndex : size_t
+{
+    subARms = 0,
+    saturationRms = 6,
+    saturationPeak = 7,
+    dryRmsLeft = 10,
+    dryPeakLeft = 11,
+    dryRmsRight = 12,
+    dryPeakRight = 13,
+    outputRmsLeft = 14,
+    outputPeakLeft = 15,
+    outputRmsRight = 16,
+    outputPeakRight = 17
+};
+
+template <typename ButtonType>
+std::array<bool, numBands> statesOf (const juce::OwnedArray<ButtonType>& buttons)
+{
+    std::array<bool, numBands> states {};
+    for (int band = 0; band < numBands; ++band)
+        states[static_cast<size_t> (band)] = buttons[band]->getToggleState();
+    return states;
+}
+
+template <typename ButtonType>
+void setStates (juce::OwnedArray<ButtonType>& buttons, const std::array<bool, numBands>& states)
+{
+    for (int band = 0; band < numBands; ++band)
+        buttons[band]->setToggleState (states[static_cast<size_t> (band)], juce::dontSendNotification);
+}
+} // namespace
+
+bool VarnothEditor::isSoloed (int band)
+{
+    return static_cast<bool> (plugin.getPresetStateProperty (BandFlags::soloFlag (band)));
+}
+
+bool VarnothEditor::isMuted (int band)
+{
+    return static_cast<bool> (plugin.getPresetStateProperty (BandFlags::muteFlag (band)));
+}
+
+void VarnothEditor::refreshBandStates()
+{
+    BandFlags bandFlags;
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto index = static_cast<size_t> (band);
+        bandFlags.soloed[index] = isSoloed (band);
+        bandFlags.muted[index] = isMuted (band);
+        soloButtons[band]->setToggleState (bandFlags.soloed[index], juce::dontSendNotification);
+        muteButtons[band]->setToggleState (bandFlags.muted[index], juce::dontSendNotification);
+    }
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        // The host's automation never hears of it, and neither does the mute attachment,
+        // so this does not call itself again.
+        plugin.setMuteWithoutNotification (band, bandFlags.isSilenced (band));
+
+        const auto alpha = bandFlags.alpha (band);
+        for (auto* component : componentsOfBand (band))
+            component->setAlpha (alpha);
+    }
+}
+
+std::vector<juce::Component*> VarnothEditor::componentsOfBand (int band)
+{
+    if (band < numSubs)
+        return { &subSlider (band), &label (subDriveA + band), &label (subDynamicsA + band), &label (subBodyA + band),
+                 &label (subAttackA + band) };
+    if (band == bandSaturation)
+        return { &saturationSlider, &label (satDrive), &label (satColor), &label (satGain), &label (satLowpass) };
+    if (band == bandDry)
+        return { &originalSlider };
+    return {};
+}
+
+void VarnothEditor::refreshLinkButtons()
+{
+    for (int group = 0; group < numLinkGroups; ++group)
+    {
+        const auto linked = static_cast<bool> (plugin.getPresetStateProperty (BandFlags::linkFlag (group)));
+        linkButtons[group]->setToggleState (linked, juce::dontSendNotification);
+    }
+
+    // Copied at refresh time, so a later change of the look and feel's colours shows at the
+    // next refresh.
+    const auto accent = findColour (LookAndFeel_Global::accentColourId);
+    const auto plainText = findColour (juce::Label::textColourId);
+
+    for (int sub = 0; sub < numSubs; ++sub)
+    {
+        const auto linked = linkButtons[sub]->getToggleState();
+        for (const auto index : { subAttackA + sub, subBodyA + sub, subDriveA + sub, subDynamicsA + sub })
+            label (index).setColour (juce::Label::textColourId, linked ? accent : plainText);
+        subSlider (sub).setColour (juce::Slider::thumbColourId, linked ? accent : unlinkedThumbColour);
+    }
+
+    saturationSlider.setColour (juce::Slider::thumbColourId,
+                                linkButtons[saturationGroup]->getToggleState() ? accent : unlinkedThumbColour);
+}
+
+void VarnothEditor::onMuteParameterChanged (float)
+{
+    refreshBandStates();
+}
+
+void VarnothEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    refreshBandStates();
+    refreshLinkButtons();
+}
+
+void VarnothEditor::buttonClicked (juce::Button* button)
+{
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+
+    if (auto* solo = dynamic_cast<juce::TextButton*> (button); solo != nullptr && soloButtons.contains (solo))
+    {
+        auto states = statesOf (soloButtons);
+        applyBandClick (states, soloButtons.indexOf (solo), modifiers);
+        setStates (soloButtons, states);
+        for (int band = 0; band < numBands; ++band)
+            plugin.setPresetStateProperty (BandFlags::soloFlag (band), states[static_cast<size_t> (band)]);
+        refreshBandStates();
+    }
+    else if (auto* mute = dynamic_cast<juce::TextButton*> (button); mute != nullptr && muteButtons.contains (mute))
+    {
+        auto states = statesOf (muteButtons);
+        applyBandClick (states, muteButtons.indexOf (mute), modifiers);
+        setStates (muteButtons, states);
+        for (int band = 0; band < numBands; ++band)
+            plugin.setPresetStateProperty (BandFlags::muteFlag (band), states[static_cast<size_t> (band)]);
+        refreshBandStates();
+    }
+    else if (auto* link = dynamic_cast<juce::DrawableButton*> (button); link != nullptr && linkButtons.contains (link))
+    {
+        auto& watcher = plugin.getLinkWatcher();
+        const auto group = linkButtons.indexOf (link);
+        const auto on = ! link->getToggleState();
+        link->setToggleState (on, juce::dontSendNotification);
+
+        if (modifiers.isAltDown())
+        {
+            for (int other = 0; other < numBands; ++other)
+            {
+                if (other == group)
+                    continue;
+                linkButtons[other]->setToggleState (on, juce::dontSendNotification);
+                watcher.setLinked (other, on);
+            }
+        }
+        watcher.setLinked (group, on);
+        refreshLinkButtons();
+    }
+
+    resized();
+    repaint();
+}
+
+int VarnothEditor::linkGroupOf (const juce::Component* component)
+{
+    if (component == nullptr)
+        return -1;
+    if (component == &saturationSlider)
+        return saturationGroup;
+
+    for (int sub = 0; sub < numSubs; ++sub)
+    {
+        if (component == &subSlider (sub))
+            return sub;
+        for (const auto index : { subAttackA + sub, subDriveA + sub, subDynamicsA + sub, subBodyA + sub })
+            if (component == &label (index))
+                return sub;
+    }
+    return -1;
+}
+
+void VarnothEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // The pressed control has already begun its own change gesture by the time this runs.
+    const auto group = linkGroupOf (event.originalComponent);
+    if (group >= 0 && linkButtons[group]->getToggleState())
+        plugin.getLinkWatcher().beginLinkedEdit (group);
+}
+
+void VarnothEditor::mouseUp (const juce::MouseEvent&)
+{
+    plugin.getLinkWatcher().endLinkedEdit();
+}
+
+void VarnothEditor::timerCallback()
+{
+    IMainComponent::timerCallback();
+    showMeters();
+}
+
+void VarnothEditor::showMeters()
+{
+    // Published by the audio thread as plain values: reading them never touches an engine
+    // that the audio thread may be replacing.
+    const auto readings = plugin.getMeterReadings();
+    const auto at = [&readings] (size_t index) { return static_cast<float> (readings[index]); };
+
+    if (plugin.getTotalNumInputChannels() == 1)
+    {
+        originalSlider.setMono (at (dryRmsLeft), at (dryPeakLeft));
+        outputSlider.setMono (at (outputRmsLeft), at (outputPeakLeft));
+    }
+    else
+    {
+        originalSlider.setStereo (at (dryRmsLeft), at (dryRmsRight), at (dryPeakLeft), at (dryPeakRight));
+        outputSlider.setStereo (at (outputRmsLeft), at (outputRmsRight), at (outputPeakLeft), at (outputPeakRight));
+    }
+
+    // Only channel 0 of the saturation path is shown.
+    saturationSlider.setMono (at (saturationRms), at (saturationPeak));
+    for (int sub = 0; sub < numSubs; ++sub)
+    {
+        const auto rms = subARms + 2 * static_cast<size_t> (sub);
+        subSlider (sub).setMono (at (rms), at (rms + 1));
+    }
+}
+} // namespace zr::tz::varnoth::v1
