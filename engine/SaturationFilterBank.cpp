@@ -132,6 +132,14 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     return true;
 }
 
+BiquadCoefficients SaturationFilterBank::lowPassGlideStep (std::size_t numSamples) const noexcept
+{
+    const double perSample = 1.0 / static_cast<double> (numSamples);
+    return { (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
+             (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
+             (lowPassTarget.a2 - lowPassCurrent.a2) * perSample };
+}
+
 template <bool gliding>
 void SaturationFilterBank::processChannel (double* samples, std::size_t numSamples,
                                            BiquadState* channelStates) const noexcept
@@ -141,11 +149,7 @@ void SaturationFilterBank::processChannel (double* samples, std::size_t numSampl
 
     // All four sections run per sample rather than section by section: their recursions
     // are independent from one sample to the next, so the processor overlaps them.
-    const double perSample = 1.0 / static_cast<double> (numSamples);
-    const BiquadCoefficients step{
-        (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
-        (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
-        (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
+    const BiquadCoefficients step = lowPassGlideStep (numSamples);
     BiquadCoefficients lowPass = lowPassCurrent;
     const BiquadCoefficients high = highPass;
     const BiquadCoefficients highShelving = highShelf;
@@ -184,11 +188,7 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
 
     // processChannel on two channels at once: each lane does exactly its channel's
     // arithmetic, and the two lanes share one vector operation where the processor has one.
-    const double perSample = 1.0 / static_cast<double> (numSamples);
-    const BiquadCoefficients step{
-        (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
-        (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
-        (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
+    const BiquadCoefficients step = lowPassGlideStep (numSamples);
     BiquadCoefficients lowPass = lowPassCurrent;
     const BiquadCoefficients high = highPass;
     const BiquadCoefficients highShelving = highShelf;

@@ -59,6 +59,8 @@ public:
     const Design& getDesign() const noexcept { return params; }
 
 private:
+    /** Per-sample change of the low-pass coefficients that reaches the target after numSamples. */
+    BiquadCoefficients lowPassGlideStep (std::size_t numSamples) const noexcept;
     static constexpr std::size_t kStages = 4;
 
     /** Runs the four sections over one channel; when gliding, the low-pass coefficients
