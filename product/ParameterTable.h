@@ -43,7 +43,7 @@ enum ParameterIndex : int
     numParameters
 };
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     const char* id;
     const char* name;
@@ -53,7 +53,7 @@ struct ParameterSpec
     bool steppedGain; ///< uses the shared stepped gain range instead of a linear one
 };
 
-inline constexpr std::array<ParameterSpec, numParameters> parameterSpecs { {
+inline constexpr std::array<ParameterDefinition, numParameters> parameterDefinitions { {
     { "sub_Xover_A", "SubA Xover", 32.0f, 56.0f, 36.0f, false },
     { "sub_Xover_B", "SubB Xover", 62.0f, 104.0f, 72.0f, false },
     { "sub_Xover_C", "SubC Xover", 110.0f, 196.0f, 114.0f, false },

@@ -37,11 +37,11 @@ SubharmonicEngine::StaticParameters fixedEngineSettings()
     return s;
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeParameter (const ParameterSpec& spec)
+std::unique_ptr<juce::AudioParameterFloat> makeParameter (const ParameterDefinition& definition)
 {
-    const auto range = spec.steppedGain ? makeSteppedRange() : juce::NormalisableRange<float> (spec.start, spec.end);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { spec.id, 1 }, spec.name, range,
-                                                        spec.defaultValue);
+    const auto range = definition.steppedGain ? makeSteppedRange() : juce::NormalisableRange<float> (definition.start, definition.end);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { definition.id, 1 }, definition.name, range,
+                                                        definition.defaultValue);
 }
 } // namespace
 
@@ -53,7 +53,7 @@ VarnothProcessor::VarnothProcessor() : engineSettings (fixedEngineSettings())
 
     for (int index = 0; index < numParameters; ++index)
     {
-        auto parameter = makeParameter (parameterSpecs[static_cast<size_t> (index)]);
+        auto parameter = makeParameter (parameterDefinitions[static_cast<size_t> (index)]);
         parameterMap[index] = parameter.get();
         valueTreeState.createAndAddParameter (std::move (parameter));
     }
@@ -268,7 +268,7 @@ void VarnothProcessor::setMuteWithoutNotification (int band, bool muted)
     // callbacks, which the plain setter skips; without the copy below a saved session or
     // preset would bring the band back. Its own record of the value is set first, so the
     // tree change is not taken for a new value and sent to the host.
-    const auto* id = parameterSpecs[static_cast<size_t> (index)].id;
+    const auto* id = parameterDefinitions[static_cast<size_t> (index)].id;
     if (auto* recorded = valueTreeState.getRawParameterValue (id))
         recorded->store (plain);
     auto stored = valueTreeState.state.getChildWithProperty (ids::id, id);

@@ -32,7 +32,7 @@ Values muteValues (const VarnothProcessor& processor)
 
 float storedValue (VarnothProcessor& processor, int index)
 {
-    const auto* id = parameterSpecs[static_cast<size_t> (index)].id;
+    const auto* id = parameterDefinitions[static_cast<size_t> (index)].id;
     return static_cast<float> (
         processor.getState().getChildWithProperty (zr::tz::ids::id, id).getProperty (zr::tz::ids::value));
 }
