@@ -1,10 +1,25 @@
 #include "ExternalLauncher.h"
 
+#include <juce_events/juce_events.h>
+
 namespace zr::tz
 {
 namespace
 {
 ExternalLauncher* replacementLauncher = nullptr;
+
+/** The system launcher of the process. It goes when JUCE shuts down, before static objects
+    are destroyed, so the openers it still holds are released while JUCE is intact. */
+class SharedSystemLauncher : public SystemLauncher, private juce::DeletedAtShutdown
+{
+public:
+    SharedSystemLauncher() = default;
+    ~SharedSystemLauncher() override { clearSingletonInstance(); }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (SharedSystemLauncher)
+};
+
+JUCE_IMPLEMENT_SINGLETON (SharedSystemLauncher)
 } // namespace
 
 ExternalLauncher& ExternalLauncher::getInstance()
@@ -12,8 +27,7 @@ ExternalLauncher& ExternalLauncher::getInstance()
     if (replacementLauncher != nullptr)
         return *replacementLauncher;
 
-    static SystemLauncher systemLauncher;
-    return systemLauncher;
+    return *SharedSystemLauncher::getInstance();
 }
 
 void ExternalLauncher::setInstance (ExternalLauncher* replacement)

@@ -42,7 +42,7 @@ public:
 
     /** Starts the opener with the argument; false when it could not be started. A failure
         is not reported to the user. */
-    bool launch (const juce::String& argument);
+    virtual bool launch (const juce::String& argument);
 
 private:
     juce::String openerProgram;

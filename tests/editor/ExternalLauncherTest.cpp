@@ -1,3 +1,5 @@
+#include "RecordingLauncher.h"
+
 #include <ExternalLauncher.h>
 #include <PlatformFolders.h>
 
@@ -62,14 +64,31 @@ TEST_F (SystemLauncherTest, WebPageAddressIsTheOpenersOnlyArgument)
     EXPECT_EQ (receivedArguments(), juce::StringArray ("https://www.example.com/my-account/"));
 }
 
-TEST_F (SystemLauncherTest, OnlyWebAddressesAreOpenedAsWebPages)
+/** Records what would be started instead of starting it. */
+class ArgumentRecorder : public SystemLauncher
 {
-    SystemLauncher launcher (opener.getFullPathName());
-    for (const auto* address : {"file:///bin/sh", "javascript:alert(1)", "-v", "ftp://example.com/x", ""})
+public:
+    bool launch (const juce::String& argument) override
+    {
+        arguments.add (argument);
+        return true;
+    }
+
+    juce::StringArray arguments;
+};
+
+TEST (SystemLauncher, OnlyWebAddressesAreOpenedAsWebPages)
+{
+    ArgumentRecorder launcher;
+    for (const auto* address :
+         {"file:///bin/sh", "javascript:alert(1)", "-v", "ftp://example.com/x", "https://", "/usr/bin/xterm", ""})
         launcher.openWebPage (juce::URL (address));
-    launcher.openWebPage (juce::URL ("http://www.example.com/"));
-    EXPECT_EQ (receivedArguments(), juce::StringArray ("http://www.example.com/"))
-        << "the refused addresses started nothing; the last one did";
+    EXPECT_TRUE (launcher.arguments.isEmpty()) << launcher.arguments.joinIntoString (" ");
+
+    launcher.openWebPage (juce::URL ("http://www.example.com/a?b=1"));
+    launcher.openWebPage (juce::URL ("https://www.example.com/my-account/"));
+    EXPECT_EQ (launcher.arguments,
+               juce::StringArray ("http://www.example.com/a?b=1", "https://www.example.com/my-account/"));
 }
 
 TEST_F (SystemLauncherTest, EmptyArgumentStartsNothing)
@@ -79,5 +98,17 @@ TEST_F (SystemLauncherTest, EmptyArgumentStartsNothing)
     launcher.openDocument (juce::File());
     EXPECT_TRUE (launcher.launch ("after"));
     EXPECT_EQ (receivedArguments(), juce::StringArray ("after"));
+}
+TEST (ExternalLauncher, ReplacementTakesEveryOpeningAndNoneRestoresTheSystemLauncher)
+{
+    auto& recorder = zr::tz::testing::launches();
+    EXPECT_EQ (&ExternalLauncher::getInstance(), &recorder) << "the test run never reaches the system";
+
+    ExternalLauncher::setInstance (nullptr);
+    auto& system = ExternalLauncher::getInstance();
+    EXPECT_NE (dynamic_cast<SystemLauncher*> (&system), nullptr);
+    EXPECT_EQ (&ExternalLauncher::getInstance(), &system) << "one system launcher per process";
+    ExternalLauncher::setInstance (&recorder);
+    EXPECT_EQ (&ExternalLauncher::getInstance(), &recorder);
 }
 } // namespace
