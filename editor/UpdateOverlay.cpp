@@ -70,7 +70,7 @@ void UpdateOverlay::paint (juce::Graphics& g)
 
 void UpdateOverlay::resized()
 {
-    const auto width = getWidth() - 2 * insetPx;
+    const auto width = juce::jmax (0, getWidth() - 2 * insetPx);
     introLabel->setBounds (insetPx, labelTopPx, width, labelHeightPx);
     notesEditor->setBounds (insetPx, introLabel->getBottom() + gapPx, width, notesHeightPx);
     websiteButton->setBounds (insetPx, notesEditor->getBottom() + gapPx, width, buttonHeightPx);

@@ -138,7 +138,7 @@ TEST (InfoMenu, DocumentPathReachesTheLauncherUnchangedWhateverItHolds)
 {
     launches().clear();
     const auto folder = PlatformFolders::commonApplicationData().getChildFile ("odd \"name\" $(touch x) `y`;&");
-    const auto document = folder.getChildFile ("it's a 100% #manual?.pdf");
+    const auto document = folder.getChildFile ("it's a+b 100% #manual?.pdf");
     InfoMenu menu (nullptr);
     menu.addItem ("Manual", juce::URL (document));
     menu.buildMenu();
