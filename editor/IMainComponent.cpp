@@ -1,6 +1,7 @@
 #include "IMainComponent.h"
 
 #include "PluginUpdateService.h"
+#include "WebAddresses.h"
 
 #include <BinaryData.h>
 #include <ProductInfo.h>
@@ -12,7 +13,6 @@ namespace
 const juce::Colour backgroundColour{0xff02243b};
 /** The dimming overlay: the panel's dark blue at alpha 0.7. */
 const juce::Colour bypassOverlayColour = juce::Colour (0xff021929).withAlpha (static_cast<juce::uint8> (178));
-const juce::URL accountPageUrl{"https://www.example.com/my-account/"};
 
 constexpr int tickIntervalMs = 20;
 constexpr int bypassButtonSizePx = 22;
@@ -37,7 +37,7 @@ IMainComponent::IMainComponent (IPlugin& pluginToUse)
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
     : plugin (pluginToUse), updateService (std::move (updates)), menuBar (pluginToUse, this),
-      bypassOverlay (bypassOverlayColour), updateOverlay (accountPageUrl)
+      bypassOverlay (bypassOverlayColour), updateOverlay (juce::URL (web::accountPageAddress))
 {
     jassert (updateService != nullptr);
 

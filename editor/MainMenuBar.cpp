@@ -70,6 +70,7 @@ MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
     infoMenu.setSize (iconButtonSizePx, iconButtonSizePx);
     infoMenu.setText ("i");
     addAndMakeVisible (infoMenu);
+    fillInfoMenu (owner);
 
     setUpImageButton (updateButton, BinaryData::updateavailable_png, BinaryData::updateavailable_pngSize);
     updateButton.setButtonText (juce::translate ("Update available"));

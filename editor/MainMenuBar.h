@@ -61,6 +61,12 @@ public:
 
     void setUpdateButtonVisible (bool visible);
 
+    /** Fills the information button's list: the version line, "Check for Updates…" (the
+        owner's manual update check), the website and the manual. */
+    void fillInfoMenu (juce::Component* owner);
+    /** The user manual: a PDF in the maker's folder of the all-users data folder. */
+    static juce::File getManualFile();
+
     //==============================================================================
     /** Rebuilds the preset menu and the list of preset files from the disk. */
     void buildPresetMenu();
@@ -98,6 +104,7 @@ protected:
     virtual void askToReplace (const juce::File& file, std::function<void (bool replace)> onAnswer);
 
 private:
+    static void checkForUpdatesItemAction (juce::Component* owner);
     void setUpImageButton (juce::ImageButton& button, const void* pngData, int pngSize);
     void setUpTextButton (juce::TextButton& button, const juce::String& text, int connectedEdges);
     void handlePresetMenuResult (int itemId, const juce::Array<juce::File>& pathsShown);
