@@ -214,6 +214,9 @@ bool UpdateCheck::isUpdateAvailable()
 
 bool UpdateCheck::checkOnline()
 {
+    beginCheck();
+    const juce::ScopeGuard checkEnds { [this] { endCheck(); } };
+
     const auto document = fetchDocument();
     if (! document.has_value())
     {
@@ -228,28 +231,81 @@ bool UpdateCheck::checkOnline()
     return Version (getStoredLatestVersion()).isNewerThan (Version (currentVersion));
 }
 
-std::optional<juce::String> UpdateCheck::fetchDocument() const
+void UpdateCheck::cancelPendingRequest()
 {
-    int statusCode = 0;
-    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs (connectionTimeoutMs)
-                             .withNumRedirectsToFollow (maxRedirects)
-                             .withStatusCode (&statusCode);
-    const auto stream = documentUrl.createInputStream (options);
-    if (stream == nullptr)
+    const std::lock_guard<std::mutex> guard (requestLock);
+    if (checksInProgress == 0)
+        return;
+    checkCancelled = true;
+    // The network layer looks at this between its waits, in its connect and read loops.
+    if (requestInFlight != nullptr)
+        requestInFlight->cancel();
+}
+
+void UpdateCheck::beginCheck()
+{
+    const std::lock_guard<std::mutex> guard (requestLock);
+    ++checksInProgress;
+}
+
+void UpdateCheck::endCheck()
+{
+    const std::lock_guard<std::mutex> guard (requestLock);
+    if (--checksInProgress == 0)
+        checkCancelled = false;
+}
+
+bool UpdateCheck::beginRequest (juce::WebInputStream& request)
+{
+    const std::lock_guard<std::mutex> guard (requestLock);
+    if (checkCancelled)
+        return false;
+    requestInFlight = &request;
+    return true;
+}
+
+void UpdateCheck::endRequest()
+{
+    const std::lock_guard<std::mutex> guard (requestLock);
+    requestInFlight = nullptr;
+}
+
+bool UpdateCheck::wasCancelled()
+{
+    const std::lock_guard<std::mutex> guard (requestLock);
+    return checkCancelled;
+}
+
+std::optional<juce::String> UpdateCheck::fetchDocument()
+{
+    // Built here rather than through URL::createInputStream, which cannot be cancelled
+    // while it connects: the request is the same plain GET.
+    juce::WebInputStream request (documentUrl, false);
+    if (connectionTimeoutMs != 0)
+        request.withConnectionTimeout (connectionTimeoutMs);
+    request.withNumRedirectsToFollow (maxRedirects);
+
+    if (! beginRequest (request))
+        return std::nullopt;
+    // Unpublished before the request goes away, however this returns.
+    const juce::ScopeGuard requestEnds { [this] { endRequest(); } };
+
+    if (! request.connect (nullptr) || request.isError())
         return std::nullopt;
 
     // An error page is not the document: only a success status counts as a reply.
+    const int statusCode = request.getStatusCode();
     if (statusCode < 200 || statusCode > 299)
         return std::nullopt;
 
     juce::MemoryOutputStream body;
-    body.writeFromInputStream (*stream, maxDocumentBytes + 1);
+    body.writeFromInputStream (request, maxDocumentBytes + 1);
     if (body.getDataSize() == 0)
         return std::nullopt;
 
-    // A transfer that broke off is no answer: half a document must not replace the stored one.
-    if (const auto* web = dynamic_cast<const juce::WebInputStream*> (stream.get()); web != nullptr && web->isError())
+    // A transfer that broke off or was cancelled is no answer: half a document must not
+    // replace the stored one.
+    if (request.isError() || wasCancelled())
         return std::nullopt;
     if (body.getDataSize() > static_cast<size_t> (maxDocumentBytes))
         return juce::String(); // an answer, but not one worth reading

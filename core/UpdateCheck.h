@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <mutex>
 #include <optional>
 
 namespace zr::tz
@@ -45,7 +46,7 @@ juce::String decodeBase64Text (const juce::String& text);
     ("<br>" marks a line break). Its texts are only stored and handed out as plain text.
 
     Nothing here needs the message thread: a check may run on a background thread, one
-    check at a time per object. */
+    check at a time per object, and another thread may cancel it. */
 class UpdateCheck
 {
 public:
@@ -82,8 +83,13 @@ public:
         when the stored latest version is newer. */
     bool checkOnline();
 
+    /** Ends the online check in progress from any thread, within about a second even while
+        it connects or the server stalls: the check returns as if there were no connection
+        and stores nothing. Without a check in progress this does nothing. */
+    void cancelPendingRequest();
+
     /** The last online check got no reply (no connection, time-out, a status other than
-        2xx, or an empty body). */
+        2xx, an empty body, or a cancel). */
     bool hasConnectionFailed() const noexcept { return connectionFailed.load(); }
 
     juce::String getStoredLatestVersion() const;
@@ -104,8 +110,16 @@ public:
     static std::optional<std::time_t> parseLocalTime (const juce::String& text);
 
 private:
-    /** The reply's body, or nothing when there was no usable reply. */
-    std::optional<juce::String> fetchDocument() const;
+    /** A check counts as in progress from its start, so that a cancel reaches it even
+        before its request exists. */
+    void beginCheck();
+    void endCheck();
+    /** The reply's body, or nothing when there was no usable reply or the check was cancelled. */
+    std::optional<juce::String> fetchDocument();
+    /** Publishes the request about to connect, or returns false when the check was cancelled. */
+    bool beginRequest (juce::WebInputStream& request);
+    void endRequest();
+    bool wasCancelled();
     void readDocument (const juce::String& text);
     juce::PropertiesFile& store() const;
 
@@ -115,5 +129,12 @@ private:
     SettingsClient* settings;
     std::atomic<bool> connectionFailed { false };
     int connectionTimeoutMs = defaultConnectionTimeoutMs;
+
+    std::mutex requestLock;
+    /** Guarded by requestLock: checks running, whether the running check was cancelled,
+        and its request while one exists. */
+    int checksInProgress = 0;
+    bool checkCancelled = false;
+    juce::WebInputStream* requestInFlight = nullptr;
 };
 } // namespace zr::tz

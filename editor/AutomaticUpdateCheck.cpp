@@ -2,6 +2,11 @@
 
 namespace zr::tz
 {
+namespace
+{
+constexpr int cancelRetryMs = 10;
+} // namespace
+
 AutomaticUpdateCheck::AutomaticUpdateCheck (IUpdateService& updateService)
     : juce::Thread ("Automatic update check"), service (updateService)
 {
@@ -11,7 +16,12 @@ AutomaticUpdateCheck::AutomaticUpdateCheck (IUpdateService& updateService)
 
 AutomaticUpdateCheck::~AutomaticUpdateCheck()
 {
-    waitUntilDone();
+    signalThreadShouldExit();
+    // A cancel only reaches a check already in progress, and the thread may be just about
+    // to start one: keep cancelling until it has gone.
+    do
+        service.cancelAutomaticCheck();
+    while (! waitForThreadToExit (cancelRetryMs));
 }
 
 void AutomaticUpdateCheck::waitUntilDone()
@@ -22,6 +32,7 @@ void AutomaticUpdateCheck::waitUntilDone()
 void AutomaticUpdateCheck::run()
 {
     // Only the stored answer matters; a manual check is what shows a result.
-    static_cast<void> (service.isUpdateAvailable());
+    if (! threadShouldExit())
+        static_cast<void> (service.isUpdateAvailable());
 }
 } // namespace zr::tz

@@ -10,8 +10,9 @@ namespace zr::tz
     the editor never waits for the network. The answer has no visible effect: the service
     stores it for later checks.
 
-    The service must outlive this object. Destruction waits for a request in flight, so the
-    thread never touches the service after it is gone. */
+    The service must outlive this object. Destruction cancels a request in flight and then
+    waits for the thread, so closing never waits for the network and the thread never
+    touches the service after it is gone. */
 class AutomaticUpdateCheck : private juce::Thread
 {
 public:
@@ -19,7 +20,8 @@ public:
     explicit AutomaticUpdateCheck (IUpdateService& updateService);
     ~AutomaticUpdateCheck() override;
 
-    /** Returns once the check has finished (at once when it already has). */
+    /** Returns once the check has finished (at once when it already has), letting a request
+        in flight run to its end. */
     void waitUntilDone();
 
 private:

@@ -7,8 +7,9 @@ namespace zr::tz
 /** What the editor asks of the plug-in's update check. The editor reaches the check only
     through this interface, so a test can answer without a network.
 
-    isUpdateAvailable is the automatic check and runs on a background thread; every other
-    call comes from the message thread, never while the automatic check is running. */
+    isUpdateAvailable is the automatic check and runs on a background thread;
+    cancelAutomaticCheck may come from any thread at any time; every other call comes from
+    the message thread, never while the automatic check is running. */
 class IUpdateService
 {
 public:
@@ -16,6 +17,9 @@ public:
 
     /** Asks the server only when no answer came in recently; the answer is stored. */
     virtual bool isUpdateAvailable() = 0;
+    /** Makes an automatic check in progress return soon, as if there were no connection,
+        storing nothing. Does nothing when no check is in progress. */
+    virtual void cancelAutomaticCheck() = 0;
     /** Always asks the server; true when a newer version exists. */
     virtual bool checkOnline() = 0;
     /** Whether the last online check got no reply. */

@@ -9,6 +9,11 @@ bool PluginUpdateService::isUpdateAvailable()
     return check.isUpdateAvailable();
 }
 
+void PluginUpdateService::cancelAutomaticCheck()
+{
+    check.cancelPendingRequest();
+}
+
 bool PluginUpdateService::checkOnline()
 {
     return check.checkOnline();

@@ -13,6 +13,7 @@ public:
     explicit PluginUpdateService (UpdateCheck& updateCheck);
 
     bool isUpdateAvailable() override;
+    void cancelAutomaticCheck() override;
     bool checkOnline() override;
     bool hasConnectionFailed() override;
     juce::String getCurrentVersion() override;

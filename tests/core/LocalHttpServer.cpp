@@ -6,6 +6,7 @@
 namespace
 {
 constexpr int pollMs = 20;
+constexpr int trickleIntervalMs = 1000;
 constexpr int requestReadTimeoutMs = 2000;
 const juce::String loopback { "127.0.0.1" };
 } // namespace
@@ -32,12 +33,21 @@ void LocalHttpServer::reply (int status, const juce::String& text, int missingBy
     body = text;
     bytesMissing = missingBytes;
     quiet = false;
+    trickling = false;
 }
 
 void LocalHttpServer::stayQuiet()
 {
     const std::lock_guard<std::mutex> guard (lock);
     quiet = true;
+    trickling = false;
+}
+
+void LocalHttpServer::trickle()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    quiet = false;
+    trickling = true;
 }
 
 juce::URL LocalHttpServer::urlFor (const juce::String& path) const
@@ -81,6 +91,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     juce::String text;
     int missing = 0;
     bool holdOpen = false;
+    bool slow = false;
     {
         const std::lock_guard<std::mutex> guard (lock);
         lastRequestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
@@ -88,12 +99,23 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         text = body;
         missing = bytesMissing;
         holdOpen = quiet;
+        slow = trickling;
     }
     ++requestCount;
+    requestArrived.signal();
 
     if (holdOpen)
     {
-        stopping.wait (-1);
+        if (! stopping.wait (stallMs))
+            gaveUp.signal();
+        return;
+    }
+
+    if (slow)
+    {
+        const auto bodyBytes = 2 * stallMs / trickleIntervalMs;
+        sendAll (client, "HTTP/1.1 200 Test\r\nContent-Length: " + std::to_string (bodyBytes) + "\r\n\r\n");
+        sendSlowly (client, std::string (static_cast<std::size_t> (bodyBytes), ' '));
         return;
     }
 
@@ -103,6 +125,23 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
                           + "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n"
                           + "Connection: close\r\n\r\n";
     sendAll (client, response.toStdString() + bytes);
+}
+
+void LocalHttpServer::sendSlowly (juce::StreamingSocket& client, const std::string& bytes)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    for (const char byte : bytes)
+    {
+        if (::send (client.getRawSocketHandle(), &byte, 1, MSG_NOSIGNAL) != 1)
+            return;
+        if (stopping.wait (trickleIntervalMs))
+            return;
+        if (juce::Time::getMillisecondCounter() - start >= static_cast<juce::uint32> (stallMs))
+        {
+            gaveUp.signal();
+            return;
+        }
+    }
 }
 
 void LocalHttpServer::sendAll (juce::StreamingSocket& client, const std::string& bytes)

@@ -7,11 +7,16 @@
 #include <string>
 
 /** A minimal HTTP server on 127.0.0.1 for tests: it answers every request with one fixed
-    reply, or holds the connection open without answering until it is stopped. It serves
-    one connection at a time on its own thread and stops when destroyed. */
+    reply, or stalls: holds the connection open without answering, or trickles an answer a
+    byte a second. A stall ends when the server is stopped or after stallMs, when the server
+    hangs up and reports that it gave up. It serves one connection at a time on its own
+    thread and stops when destroyed. */
 class LocalHttpServer : private juce::Thread
 {
 public:
+    /** Longer than any request a test lets run to its end. */
+    static constexpr int stallMs = 60000;
+
     LocalHttpServer();
     ~LocalHttpServer() override;
 
@@ -20,6 +25,14 @@ public:
     void reply (int statusCode, const juce::String& body, int missingBytes = 0);
     /** Accept requests but never answer them. */
     void stayQuiet();
+    /** Answer with a success head that announces a long body, then send the body a byte a
+        second. */
+    void trickle();
+
+    /** Waits until a request has arrived; false when none came within timeoutMs. */
+    bool waitForRequest (int timeoutMs) { return requestArrived.wait (timeoutMs); }
+    /** A stall lasted stallMs and the server hung up. */
+    bool hasGivenUp() const { return gaveUp.wait (0); }
 
     int getPort() const { return port; }
     juce::URL urlFor (const juce::String& path) const;
@@ -33,12 +46,15 @@ public:
 private:
     void run() override;
     void serve (juce::StreamingSocket& client);
+    void sendSlowly (juce::StreamingSocket& client, const std::string& bytes);
     static juce::String readRequestHead (juce::StreamingSocket& client);
     static void sendAll (juce::StreamingSocket& client, const std::string& bytes);
 
     juce::StreamingSocket listener;
     int port = 0;
     juce::WaitableEvent stopping { true };
+    juce::WaitableEvent requestArrived { true };
+    juce::WaitableEvent gaveUp { true };
     std::atomic<int> requestCount { 0 };
 
     mutable std::mutex lock;
@@ -46,5 +62,6 @@ private:
     juce::String body;
     int bytesMissing = 0;
     bool quiet = false;
+    bool trickling = false;
     juce::String lastRequestLine;
 };

@@ -344,3 +344,65 @@ TEST_F (UpdateCheckTest, AStoredNewerVersionIsReportedByTheNextCheckWithoutTheNe
     EXPECT_FALSE (later.hasConnectionFailed());
     EXPECT_EQ (server.getRequestCount(), 1);
 }
+
+TEST_F (UpdateCheckTest, ACancelWithoutACheckInProgressLeavesTheNextCheckAlone)
+{
+    auto check = checkAgainstServer();
+    check.cancelPendingRequest();
+
+    server.reply (200, documentFor ("1.5", "notes"));
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_FALSE (check.hasConnectionFailed());
+    EXPECT_EQ (check.getStoredLatestVersion(), "1.5");
+}
+
+//==============================================================================
+enum class Stall
+{
+    silent,
+    trickling
+};
+
+void PrintTo (Stall stall, std::ostream* os)
+{
+    *os << (stall == Stall::silent ? "Silent" : "Trickling");
+}
+
+/** A server that accepts the request and then stalls for a minute, with a connection time-out
+    longer than that: without a cancel the check would last until the server gives up. */
+class UpdateCheckStalledServer : public UpdateCheckTest, public ::testing::WithParamInterface<Stall>
+{
+protected:
+    void SetUp() override
+    {
+        UpdateCheckTest::SetUp();
+        if (GetParam() == Stall::silent)
+            server.stayQuiet();
+        else
+            server.trickle();
+    }
+};
+
+TEST_P (UpdateCheckStalledServer, ACancelFromAnotherThreadEndsTheCheckAsNoConnectionStoringNothing)
+{
+    storeAnswer ("1.6", notesWithMarkup, UpdateCheck::neverChecked);
+    const auto before = store().getAllProperties();
+    auto check = checkAgainstServer();
+    check.setConnectionTimeoutMs (2 * LocalHttpServer::stallMs);
+
+    bool newer = false;
+    std::thread worker ([&] { newer = check.checkOnline(); });
+    EXPECT_TRUE (server.waitForRequest (LocalHttpServer::stallMs));
+    check.cancelPendingRequest();
+    worker.join();
+
+    EXPECT_FALSE (server.hasGivenUp()) << "the check lasted until the server hung up";
+    // Without a reply the stored answer (1.6) decides.
+    EXPECT_TRUE (newer);
+    EXPECT_TRUE (check.hasConnectionFailed());
+    EXPECT_EQ (store().getAllProperties(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckStalledServer, ::testing::Values (Stall::silent, Stall::trickling),
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param == Stall::silent ? "Silent" : "Trickling"); });

@@ -13,7 +13,8 @@
 namespace zr::tz::testing
 {
 /** Answers of a fake update check, shared between the test and the component that owns
-    the fake. The automatic check can be held at a gate to see that nobody waits for it. */
+    the fake. The automatic check can be held at a gate, standing for a slow network, to see
+    that nobody waits for it; a cancel opens the gate. */
 struct UpdateAnswers
 {
     bool automaticAnswer = false;
@@ -25,6 +26,7 @@ struct UpdateAnswers
     juce::WaitableEvent automaticGate{true};
     std::atomic<bool> automaticStarted{false};
     std::atomic<bool> automaticFinished{false};
+    std::atomic<bool> automaticCancelled{false};
     std::atomic<bool> automaticOnMessageThread{false};
     std::atomic<int> onlineChecks{0};
     std::atomic<bool> onlineCheckSawAutomaticRunning{false};
@@ -44,6 +46,12 @@ public:
         answers->automaticGate.wait (-1);
         answers->automaticFinished = true;
         return answers->automaticAnswer;
+    }
+
+    void cancelAutomaticCheck() override
+    {
+        answers->automaticCancelled = true;
+        answers->automaticGate.signal();
     }
 
     bool checkOnline() override

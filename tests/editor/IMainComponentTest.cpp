@@ -298,21 +298,54 @@ private:
     UpdateAnswers& answers;
 };
 
-TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingWaitsForIt)
+/** Opens the automatic check's gate if the test has not finished within a minute, so that
+    a close that waits for the check fails the test instead of hanging it. */
+class HangGuard : public juce::Thread
+{
+public:
+    explicit HangGuard (UpdateAnswers& answersToRelease)
+        : juce::Thread ("hang guard"), answers (answersToRelease)
+    {
+        EXPECT_TRUE (startThread());
+    }
+    ~HangGuard() override
+    {
+        testDone.signal();
+        stopThread (-1);
+    }
+
+    bool hasReleased() const { return released.load(); }
+
+private:
+    void run() override
+    {
+        if (testDone.wait (60000))
+            return;
+        released = true;
+        answers.automaticGate.signal();
+    }
+
+    UpdateAnswers& answers;
+    juce::WaitableEvent testDone{true};
+    std::atomic<bool> released{false};
+};
+
+TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingCancelsIt)
 {
     varnoth::v1::VarnothProcessor processor;
     auto answers = std::make_shared<UpdateAnswers>();
     answers->automaticGate.reset();
-    std::optional<DelayedRelease> release;
+    HangGuard guard (*answers);
     {
         TestPanel panel (processor, answers);
         while (!answers->automaticStarted)
             juce::Thread::yield();
         EXPECT_FALSE (answers->automaticOnMessageThread);
         EXPECT_FALSE (answers->automaticFinished) << "the panel was built while the check still waited";
-        release.emplace (*answers);
     }
-    EXPECT_TRUE (answers->automaticFinished) << "closing waits for the request in flight";
+    EXPECT_TRUE (answers->automaticCancelled);
+    EXPECT_FALSE (guard.hasReleased()) << "closing waited for the check instead of cancelling it";
+    EXPECT_TRUE (answers->automaticFinished) << "the check's thread is done before its service goes";
 }
 
 TEST (MainComponentUpdates, ManualCheckWaitsForTheAutomaticCheckToFinish)
