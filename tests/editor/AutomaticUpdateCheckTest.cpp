@@ -16,6 +16,11 @@ enum class Stall
     trickling
 };
 
+void PrintTo (Stall stall, std::ostream* os)
+{
+    *os << (stall == Stall::silent ? "Silent" : "Trickling");
+}
+
 /** The real update check behind the editor's service, asking a local server that accepts
     the request and then stalls for a minute; the connection time-out is longer than that,
     so only a cancel ends the request before the server gives up. */
