@@ -4,10 +4,11 @@
 #include <StateIds.h>
 
 #include <ProductInfo.h>
+#include <SilentProcessorAnswers.h>
 
 /** The smallest concrete IPlugin: four float parameters and the product's state type, so
     the framework's state, preset and compare operations can be tested on their own. */
-class TestPlugin : public zr::tz::IPlugin
+class TestPlugin : public zr::tz::testing::SilentProcessorAnswers<zr::tz::IPlugin>
 {
 public:
     static constexpr int numTestParameters = 4;
@@ -51,20 +52,6 @@ public:
 
     //==============================================================================
     const juce::String getName() const override { return "TestPlugin"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using zr::tz::IPlugin::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
 
 protected:
     void stateReplaced (juce::ValueTree) override { ++stateReplacedCalls; }

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "SilentProcessorAnswers.h"
+
 #include <memory>
 #include <vector>
 
@@ -24,10 +26,10 @@ inline void pumpMessages()
 }
 
 /** A processor holding only the parameters a test adds. */
-class TestProcessor : public juce::AudioProcessor
+class TestProcessor : public SilentProcessorAnswers<juce::AudioProcessor>
 {
 public:
-    TestProcessor() : juce::AudioProcessor (BusesProperties()) { }
+    TestProcessor() : SilentProcessorAnswers<juce::AudioProcessor> (BusesProperties()) { }
 
     juce::RangedAudioParameter& add (const juce::String& id, const juce::String& name,
                                      juce::NormalisableRange<float> range, float defaultValue)
@@ -40,20 +42,6 @@ public:
     }
 
     const juce::String getName() const override { return "test"; }
-    void prepareToPlay (double, int) override { }
-    void releaseResources() override { }
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override { }
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override { }
     void getStateInformation (juce::MemoryBlock&) override { }
     void setStateInformation (const void*, int) override { }
 };
