@@ -17,6 +17,11 @@ struct MeterValues
     static constexpr std::size_t kDryBase = 10;
     static constexpr std::size_t kOutputBase = 14;
 
+    /** The RMS and peak entries of one reading: a sub (slot = sub) or a channel of the
+        saturation, dry or output path (slot = channel). */
+    static constexpr std::size_t rmsIndex (std::size_t base, std::size_t slot) noexcept { return base + 2 * slot; }
+    static constexpr std::size_t peakIndex (std::size_t base, std::size_t slot) noexcept { return base + 2 * slot + 1; }
+
     std::array<float, kCount> values;
 
     MeterValues() { values.fill (-std::numeric_limits<float>::infinity()); }

@@ -193,16 +193,16 @@ void SubharmonicEngine::Impl::publishMeters() noexcept
 {
     for (std::size_t k = 0; k < 3; ++k)
     {
-        meterValues[MeterValues::kSubBase + 2 * k] = static_cast<float> (subMeters[k].rms.getHeld());
-        meterValues[MeterValues::kSubBase + 2 * k + 1] = static_cast<float> (subMeters[k].peak.getHeld());
+        meterValues[MeterValues::rmsIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].rms.getHeld());
+        meterValues[MeterValues::peakIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].peak.getHeld());
     }
     // Only the first two channels have entries.
     for (std::size_t c = 0; c < std::min<std::size_t> (channels.size(), 2); ++c)
     {
         const auto& channel = channels[c];
         const auto publish = [this, c] (std::size_t base, const LevelMeterPair& pair) {
-            meterValues[base + 2 * c] = static_cast<float> (pair.rms.getHeld());
-            meterValues[base + 2 * c + 1] = static_cast<float> (pair.peak.getHeld());
+            meterValues[MeterValues::rmsIndex (base, c)] = static_cast<float> (pair.rms.getHeld());
+            meterValues[MeterValues::peakIndex (base, c)] = static_cast<float> (pair.peak.getHeld());
         };
         publish (MeterValues::kSaturationBase, channel.saturationMeters);
         publish (MeterValues::kDryBase, channel.dryMeters);

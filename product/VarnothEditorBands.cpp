@@ -13,21 +13,6 @@ constexpr int saturationGroup = 3;
 constexpr int numLinkGroups = 4;
 const juce::Colour unlinkedThumbColour { 0xffffffff };
 
-/** Meter reading positions: RMS and peak pairs in dB. */
-enum MeterIndex : size_t
-{
-    subARms = 0,
-    saturationRms = 6,
-    saturationPeak = 7,
-    dryRmsLeft = 10,
-    dryPeakLeft = 11,
-    dryRmsRight = 12,
-    dryPeakRight = 13,
-    outputRmsLeft = 14,
-    outputPeakLeft = 15,
-    outputRmsRight = 16,
-    outputPeakRight = 17
-};
 
 template <typename ButtonType>
 std::array<bool, numBands> statesOf (const juce::OwnedArray<ButtonType>& buttons)
@@ -217,25 +202,24 @@ void VarnothEditor::showMeters()
     // Published by the audio thread as plain values: reading them never touches an engine
     // that the audio thread may be replacing.
     const auto readings = plugin.getMeterReadings();
-    const auto at = [&readings] (size_t index) { return static_cast<float> (readings[index]); };
+    const auto rms = [&readings] (size_t base, size_t slot) { return readings[MeterValues::rmsIndex (base, slot)]; };
+    const auto peak = [&readings] (size_t base, size_t slot) { return readings[MeterValues::peakIndex (base, slot)]; };
+    const auto showPath = [&] (VUParamSlider& slider, size_t base, bool stereo) {
+        if (stereo)
+            slider.setStereo (rms (base, 0), rms (base, 1), peak (base, 0), peak (base, 1));
+        else
+            slider.setMono (rms (base, 0), peak (base, 0));
+    };
 
-    if (plugin.getTotalNumInputChannels() == 1)
-    {
-        originalSlider.setMono (at (dryRmsLeft), at (dryPeakLeft));
-        outputSlider.setMono (at (outputRmsLeft), at (outputPeakLeft));
-    }
-    else
-    {
-        originalSlider.setStereo (at (dryRmsLeft), at (dryRmsRight), at (dryPeakLeft), at (dryPeakRight));
-        outputSlider.setStereo (at (outputRmsLeft), at (outputRmsRight), at (outputPeakLeft), at (outputPeakRight));
-    }
-
+    const bool stereo = plugin.getTotalNumInputChannels() != 1;
+    showPath (originalSlider, MeterValues::kDryBase, stereo);
+    showPath (outputSlider, MeterValues::kOutputBase, stereo);
     // Only channel 0 of the saturation path is shown.
-    saturationSlider.setMono (at (saturationRms), at (saturationPeak));
+    showPath (saturationSlider, MeterValues::kSaturationBase, false);
     for (int sub = 0; sub < numSubs; ++sub)
     {
-        const auto rms = subARms + 2 * static_cast<size_t> (sub);
-        subSlider (sub).setMono (at (rms), at (rms + 1));
+        const auto slot = static_cast<size_t> (sub);
+        subSlider (sub).setMono (rms (MeterValues::kSubBase, slot), peak (MeterValues::kSubBase, slot));
     }
 }
 } // namespace zr::tz::varnoth::v1
