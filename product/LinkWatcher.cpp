@@ -4,9 +4,6 @@ namespace zr::tz::varnoth::v1
 {
 VarnothProcessor::LinkWatcher::LinkWatcher (VarnothProcessor& owner) : processor (owner)
 {
-    for (auto& flag : gestureFlags)
-        flag.store (false);
-
     for (const auto& row : linkRows)
         for (const int index : row)
             if (index != noParameter)
@@ -40,14 +37,8 @@ void VarnothProcessor::LinkWatcher::beginLinkedEdit (int group)
 
 void VarnothProcessor::LinkWatcher::endLinkedEdit()
 {
-    for (int index = 0; index < numSlots; ++index)
-    {
-        if (! gestureFlags[static_cast<size_t> (index)].load())
-            continue;
-        if (auto* parameter = processor.findParameter (index))
-            parameter->endChangeGesture();
-        gestureFlags[static_cast<size_t> (index)] = false;
-    }
+    for (const auto& row : linkRows)
+        endFollowerGestures (row);
 }
 
 bool VarnothProcessor::LinkWatcher::isLinked (int group) const
@@ -75,35 +66,40 @@ int VarnothProcessor::LinkWatcher::groupOf (int index)
 
 void VarnothProcessor::LinkWatcher::parameterGestureChanged (int index, bool starting)
 {
-    if (! isSlot (index))
+    // Gestures begun on another thread are not the user's and may not touch the state.
+    if (! juce::MessageManager::existsAndIsCurrentThread() || ! isSlot (index))
         return;
-    gestureFlags[static_cast<size_t> (index)] = starting;
+
+    const auto i = static_cast<size_t> (index);
+    if (followerGestures[i])
+    {
+        // The watcher's own begin calls back here; it ends its gestures itself.
+        return;
+    }
+
+    userGestures[i] = starting;
+    const auto* row = findRow (index);
+    if (row == nullptr)
+        return;
+
     if (! starting)
+    {
+        endFollowerGestures (*row);
         return;
+    }
 
     const int group = groupOf (index);
-    const auto* row = findRow (index);
-    if (group == noGroup || row == nullptr)
-        return;
-
     if (masterGroup.load() == noGroup && isLinked (group))
         masterGroup = group;
-
-    // Each row parameter is flagged before its gesture begins, so the nested callback for
-    // it finds the row complete and no parameter begins twice.
-    for (const int other : *row)
-    {
-        if (other == noParameter || gestureFlags[static_cast<size_t> (other)].load())
-            continue;
-        gestureFlags[static_cast<size_t> (other)] = true;
-        if (auto* parameter = processor.findParameter (other))
-            parameter->beginChangeGesture();
-    }
 }
 
 void VarnothProcessor::LinkWatcher::parameterValueChanged (int index, float newValue)
 {
-    if (! isSlot (index) || ! gestureFlags[static_cast<size_t> (index)].load())
+    // Host automation arrives here on the audio thread; only the user's own edits, on the
+    // message thread, move linked groups.
+    if (! juce::MessageManager::existsAndIsCurrentThread() || ! isSlot (index))
+        return;
+    if (! userGestures[static_cast<size_t> (index)])
         return;
 
     const int master = masterGroup.load();
@@ -129,9 +125,32 @@ void VarnothProcessor::LinkWatcher::parameterValueChanged (int index, float newV
 
         const auto j = static_cast<size_t> (followerIndex);
         const float position = juce::jlimit (0.0f, 1.0f, startPositions[j] + offsets[j] + step);
+        beginFollowerGesture (followerIndex, *follower);
         follower->setValueNotifyingHost (source->convertTo0to1 (range.start + position * (range.end - range.start)));
         // Unclamped, so a follower held at a range end keeps its distance to the master.
         offsets[j] += step;
+    }
+}
+
+void VarnothProcessor::LinkWatcher::beginFollowerGesture (int index, juce::AudioParameterFloat& follower)
+{
+    auto& open = followerGestures[static_cast<size_t> (index)];
+    if (open || userGestures[static_cast<size_t> (index)])
+        return;
+    // Flagged first, so the callback of this begin knows the gesture is the watcher's.
+    open = true;
+    follower.beginChangeGesture();
+}
+
+void VarnothProcessor::LinkWatcher::endFollowerGestures (const Row& row)
+{
+    for (const int index : row)
+    {
+        if (index == noParameter || ! followerGestures[static_cast<size_t> (index)])
+            continue;
+        if (auto* parameter = processor.findParameter (index))
+            parameter->endChangeGesture();
+        followerGestures[static_cast<size_t> (index)] = false;
     }
 }
 

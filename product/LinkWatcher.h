@@ -12,20 +12,24 @@ namespace zr::tz::varnoth::v1
     The groups are sub A, sub B, sub C and saturation (0 to 3); a group is linked when the
     state's "preset_state" flag "link<group>" is set, so links are saved with the state.
     Five rows pair the same control across the groups (gain, drive, dynamics, body,
-    attack; saturation has only a gain). When a change gesture starts on a row's
-    parameter, every parameter of that row begins its own gesture, linked or not, so the
-    host sees one gesture per parameter; they end with endLinkedEdit (mouse-up) or with
-    their own gesture end.
+    attack; saturation has only a gain).
 
-    During the gesture a move of the master group's parameter moves the same row's
-    parameters of the other linked groups by the same distance in linear position
-    ((value - start) / (end - start), so gains move by equal decibels). A follower held at
-    the end of its range keeps its distance: it moves again only once the master has come
-    back by the amount it overshot. Changes outside a gesture (host automation) never
-    propagate.
+    During the user's gesture on a parameter of the master group, a move of that parameter
+    moves the same row's parameters of the other linked groups by the same distance in
+    linear position ((value - start) / (end - start), so gains move by equal decibels). A
+    follower held at the end of its range keeps its distance: it moves again only once the
+    master has come back by the amount it overshot.
 
-    Linked edits come from the message thread; the callbacks also run on whatever thread
-    the host automates from, where they return at once because no gesture is flagged. */
+    A follower's change gesture begins just before the watcher first moves it, so a host
+    in touch or latch mode records only the lanes the edit really writes; the watcher ends
+    the gestures it began when the user's gesture ends, on endLinkedEdit (mouse-up) and
+    when the panel goes away.
+
+    Everything happens on the message thread, where the user's edits come from. The
+    parameter callbacks also run on whatever thread the host automates from (the audio
+    thread, for a host in read mode); there they return at once without touching the
+    state, so automation never moves a linked group, not even of a parameter the user is
+    holding. */
 class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener
 {
 public:
@@ -44,7 +48,7 @@ public:
 
     /** Makes group the master and takes every parameter's position as the start of the edit. */
     void beginLinkedEdit (int group);
-    /** Ends every gesture that is still flagged. */
+    /** Ends every gesture that the watcher began and that is still open. */
     void endLinkedEdit();
 
     bool isLinked (int group) const;
@@ -66,6 +70,9 @@ private:
     static bool isSlot (int index) noexcept { return index >= 0 && index < numSlots; }
     static float linearPosition (const juce::AudioParameterFloat& parameter, float normalised);
     static juce::Identifier linkFlag (int group);
+    /** Begins the follower's gesture before its first move in this edit. */
+    void beginFollowerGesture (int index, juce::AudioParameterFloat& follower);
+    void endFollowerGestures (const Row& row);
 
     /** Parameter index per row and group column; noParameter where a group has none. */
     static constexpr std::array<Row, numRows> linkRows { {
@@ -78,7 +85,10 @@ private:
 
     VarnothProcessor& processor;
     std::atomic<int> masterGroup { noGroup };
-    std::array<std::atomic<bool>, numSlots> gestureFlags {};
+    /** A gesture that the user (through the panel or a control) has open. */
+    std::array<bool, numSlots> userGestures {};
+    /** A gesture that the watcher began on a follower and has not ended yet. */
+    std::array<bool, numSlots> followerGestures {};
     std::array<float, numSlots> startPositions {};
     std::array<float, numSlots> offsets {};
 };

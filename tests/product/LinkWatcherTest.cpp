@@ -1,3 +1,5 @@
+#include "GestureRecorder.h"
+
 #include <LinkWatcher.h>
 
 #include <gtest/gtest.h>
@@ -8,58 +10,12 @@
 
 using namespace zr::tz::varnoth::v1;
 using LinkWatcher = VarnothProcessor::LinkWatcher;
+using zr::tz::varnoth::v1::testing::GestureRecorder;
 
 namespace
 {
 constexpr float toleranceDb = 1.0e-3f; // values are snapped to 0.1 dB; this only absorbs float rounding
 constexpr std::array<int, 4> gainRow { subGainA, subGainB, subGainC, satGain };
-
-/** Stands in for the host: counts every gesture begin and end per parameter and notes any
-    begin on a parameter whose gesture is already open, or an end without a begin (what
-    JUCE's debug build asserts on). */
-class GestureRecorder : public juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit GestureRecorder (VarnothProcessor& p) : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-
-    ~GestureRecorder() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-
-    void parameterValueChanged (int, float) override {}
-
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        auto& open = isOpen[static_cast<size_t> (index)];
-        if (open == starting)
-            ++mismatches;
-        open = starting;
-        ++(starting ? begins : ends)[static_cast<size_t> (index)];
-    }
-
-    std::set<int> touched() const
-    {
-        std::set<int> indices;
-        for (int i = 0; i < numParameters; ++i)
-            if (begins[static_cast<size_t> (i)] + ends[static_cast<size_t> (i)] > 0)
-                indices.insert (i);
-        return indices;
-    }
-
-    std::array<int, numParameters> begins {};
-    std::array<int, numParameters> ends {};
-    std::array<bool, numParameters> isOpen {};
-    int mismatches = 0;
-
-private:
-    VarnothProcessor& processor;
-};
 
 class LinkWatcherTest : public ::testing::Test
 {
@@ -127,6 +83,9 @@ struct GainDragCase
     std::array<float, 4> startDb; ///< sub A, sub B, sub C, saturation
     int draggedGroup;
     bool linkedEditFirst;
+    /** The groups whose gain the host saw a gesture on: the dragged one and the followers
+        the edit moved. */
+    std::set<int> gestureGroups;
     /** Each position of the dragged gain and the four gains expected after it. */
     std::vector<std::pair<float, std::array<float, 4>>> steps;
 };
@@ -157,9 +116,12 @@ TEST_P (LinkedGainDrag, MovesLinkedGainsByEqualDecibelsAndLeavesTheRestAlone)
     }
     endDrag (dragged);
 
-    // The host saw one gesture on each gain of the row, and nothing else.
-    EXPECT_EQ (host.touched(), (std::set<int> (gainRow.begin(), gainRow.end())));
-    for (const int index : gainRow)
+    // The host saw one gesture on each gain the edit wrote, and nothing else.
+    std::set<int> expectedGestures;
+    for (const int group : c.gestureGroups)
+        expectedGestures.insert (gainRow[static_cast<size_t> (group)]);
+    EXPECT_EQ (host.touched(), expectedGestures);
+    for (const int index : expectedGestures)
     {
         EXPECT_EQ (host.begins[static_cast<size_t> (index)], 1) << index;
         EXPECT_EQ (host.ends[static_cast<size_t> (index)], 1) << index;
@@ -170,23 +132,43 @@ TEST_P (LinkedGainDrag, MovesLinkedGainsByEqualDecibelsAndLeavesTheRestAlone)
 INSTANTIATE_TEST_SUITE_P (
     LinkWatcher, LinkedGainDrag,
     ::testing::Values (
-        GainDragCase { "TwoLinkedMoveTogether", { 0, 1 }, { -24, -48, -60, -30 }, 0, false,
-                       { { -12, { -12, -36, -60, -30 } } } },
-        GainDragCase { "EditMayBeginBeforeTheGesture", { 0, 1 }, { -24, -48, -60, -30 }, 0, true,
-                       { { -12, { -12, -36, -60, -30 } } } },
-        GainDragCase { "FollowerKeepsItsDistanceAtTheTop", { 0, 1 }, { -24, 6, -100, -100 }, 0, false,
-                       { { -18, { -18, 12, -100, -100 } },
-                         { -12, { -12, 12, -100, -100 } },
-                         { -18, { -18, 12, -100, -100 } },
-                         { -24, { -24, 6, -100, -100 } } } },
-        GainDragCase { "FollowerKeepsItsDistanceAtTheBottom", { 1, 2 }, { 0, -90, -95, 0 }, 1, false,
-                       { { -97, { 0, -97, -100, 0 } }, { -90, { 0, -90, -95, 0 } }, { -80, { 0, -80, -85, 0 } } } },
-        GainDragCase { "SaturationLeadsTwoSubsAndAnUnlinkedSubStays", { 0, 1, 3 }, { -24, -30, -40, -6 }, 3, false,
-                       { { -10, { -28, -34, -40, -10 } }, { 0, { -18, -24, -40, 0 } } } },
-        GainDragCase { "AnUnlinkedDragMovesNothingElse", { 1, 2 }, { -24, -30, -40, -6 }, 0, false,
-                       { { -12, { -12, -30, -40, -6 } } } },
-        GainDragCase { "ALoneLinkedGroupMovesNothingElse", { 2 }, { -24, -30, -40, -6 }, 2, false,
-                       { { -20, { -24, -30, -20, -6 } } } }),
+        GainDragCase {
+            "TwoLinkedMoveTogether", {0, 1}, {-24, -48, -60, -30}, 0, false, {0, 1}, {{-12, {-12, -36, -60, -30}}}},
+        GainDragCase {"EditMayBeginBeforeTheGesture",
+                      {0, 1},
+                      {-24, -48, -60, -30},
+                      0,
+                      true,
+                      {0, 1},
+                      {{-12, {-12, -36, -60, -30}}}},
+        GainDragCase {"FollowerKeepsItsDistanceAtTheTop",
+                      {0, 1},
+                      {-24, 6, -100, -100},
+                      0,
+                      false,
+                      {0, 1},
+                      {{-18, {-18, 12, -100, -100}},
+                       {-12, {-12, 12, -100, -100}},
+                       {-18, {-18, 12, -100, -100}},
+                       {-24, {-24, 6, -100, -100}}}},
+        GainDragCase {"FollowerKeepsItsDistanceAtTheBottom",
+                      {1, 2},
+                      {0, -90, -95, 0},
+                      1,
+                      false,
+                      {1, 2},
+                      {{-97, {0, -97, -100, 0}}, {-90, {0, -90, -95, 0}}, {-80, {0, -80, -85, 0}}}},
+        GainDragCase {"SaturationLeadsTwoSubsAndAnUnlinkedSubStays",
+                      {0, 1, 3},
+                      {-24, -30, -40, -6},
+                      3,
+                      false,
+                      {0, 1, 3},
+                      {{-10, {-28, -34, -40, -10}}, {0, {-18, -24, -40, 0}}}},
+        GainDragCase {
+            "AnUnlinkedDragMovesNothingElse", {1, 2}, {-24, -30, -40, -6}, 0, false, {0}, {{-12, {-12, -30, -40, -6}}}},
+        GainDragCase {
+            "ALoneLinkedGroupMovesNothingElse", {2}, {-24, -30, -40, -6}, 2, false, {2}, {{-20, {-24, -30, -20, -6}}}}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
@@ -206,7 +188,7 @@ TEST_F (LinkWatcherTest, ADriveDragMovesLinkedDrivesAndNeverTouchesSaturationDri
     EXPECT_NEAR (value (subDriveB), 70, 1e-4);
     EXPECT_NEAR (value (subDriveC), 20, 1e-4);
     EXPECT_NEAR (value (satDrive), 40, 1e-4);
-    EXPECT_EQ (host.touched(), (std::set<int> { subDriveA, subDriveB, subDriveC }));
+    EXPECT_EQ (host.touched(), (std::set<int> {subDriveA, subDriveB}));
     EXPECT_EQ (host.mismatches, 0);
 }
 
@@ -278,7 +260,7 @@ TEST_F (LinkWatcherTest, ConsecutiveDragsOpenAndCloseEachGestureOnce)
     beginDrag (subGainA);
     dragTo (subGainA, -24);
     endDrag (subGainA);
-    // An unlinked group's drag still opens the whole row, and mouse-up closes it again.
+    // An unlinked group's drag opens its own gesture only.
     beginDrag (subBodyC);
     dragTo (subBodyC, 50);
     endDrag (subBodyC);
@@ -286,16 +268,31 @@ TEST_F (LinkWatcherTest, ConsecutiveDragsOpenAndCloseEachGestureOnce)
     dragTo (subGainB, -12);
     endDrag (subGainB);
 
-    for (const int index : gainRow)
+    for (const int index : {subGainA, subGainB})
     {
         EXPECT_EQ (host.begins[static_cast<size_t> (index)], 2) << index;
         EXPECT_EQ (host.ends[static_cast<size_t> (index)], 2) << index;
     }
-    for (const int index : { subBodyA, subBodyB, subBodyC })
-        EXPECT_EQ (host.begins[static_cast<size_t> (index)], 1) << index;
+    EXPECT_EQ (host.touched(), (std::set<int> {subGainA, subGainB, subBodyC}));
+    EXPECT_EQ (host.begins[static_cast<size_t> (subBodyC)], 1);
     EXPECT_EQ (host.mismatches, 0);
     EXPECT_NEAR (value (subBodyA), 0, 1e-4);
     EXPECT_NEAR (value (subGainA), -12, toleranceDb);
+}
+
+TEST_F (LinkWatcherTest, AFollowersGestureEndsWithTheUsersGestureWithoutAMouseUp)
+{
+    // Arrow keys and the mouse wheel open and close a control's gesture with no mouse-up.
+    link ({0, 1});
+    beginDrag (subGainA);
+    dragTo (subGainA, -90);
+    parameter (subGainA).endChangeGesture();
+
+    EXPECT_EQ (host.begins[static_cast<size_t> (subGainB)], 1);
+    EXPECT_EQ (host.ends[static_cast<size_t> (subGainB)], 1);
+    EXPECT_FALSE (host.isOpen[static_cast<size_t> (subGainB)]);
+    watcher.endLinkedEdit();
+    EXPECT_EQ (host.mismatches, 0);
 }
 
 TEST_F (LinkWatcherTest, LinksLiveInTheStateAndReadFalseWhenAbsent)
