@@ -134,10 +134,10 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double c
     for (std::size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
-        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size())
-            || ! transform.inverse (channel.spectrum, frameBuffer)
-            || ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
-                                         frameBuffer.data(), frameBuffer.size()))
+        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size()) ||
+            ! transform.inverseOverwriting (channel.spectrum, frameBuffer) ||
+            ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
+                                      frameBuffer.data(), frameBuffer.size()))
             return false;
         saturationDrive.apply (channel.harmonicsBuffer);
 
