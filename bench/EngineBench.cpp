@@ -17,8 +17,9 @@
 
    BM_Engine runs the whole engine on a looped 4-second signal (signal 0: white noise;
    1: a bass line, a 55 Hz tone with its second and fourth harmonics under a slow swell,
-   over a little noise; 2: the quiet band, a quarter second of the bass line and then
-   only a 2 kHz tone, so the subs and their filters fall silent) with every path busy:
+   over a little noise; 2: the quiet band, 16 seconds of which the first quarter second
+   is the bass line and the rest only a 2 kHz tone, so the subs and their filters fall
+   silent and decay towards the subnormal range) with every path busy:
    the three subs at 0 dB with their drives into the saturation path at full, the
    saturation path at 0 dB with its drive at full (18) and colour at half. The signal is
    generated before timing starts; the timed loop only copies each host block in and
@@ -45,6 +46,9 @@ namespace
 using benchsignals::Material;
 
 constexpr double kSignalSeconds = 4.0;
+/** The quiet band loops over a longer signal: silent filters take six to eight seconds to
+    decay from full level into the subnormal range, where a slow unit would show. */
+constexpr double kQuietSignalSeconds = 16.0;
 
 double threadCpuSeconds()
 {
@@ -135,7 +139,8 @@ static void BM_Engine (benchmark::State& state)
         return;
     }
     const double instanceBytes = heapBytesInUse() - heapBefore;
-    const auto signal = benchsignals::makeSignal (material, rate, channels, kSignalSeconds);
+    const auto signal = benchsignals::makeSignal (material, rate, channels,
+                                                  material == Material::quiet ? kQuietSignalSeconds : kSignalSeconds);
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
     HopTransforms transforms (rate, channels, hopFor (rate));
