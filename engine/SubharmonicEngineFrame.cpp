@@ -74,9 +74,11 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
             || ! transform.forward (frameBuffer, channels[c].spectrum))
             return false;
 
-    // Each bin summed from 0 over the channels in order, then scaled: one pass.
+    // Each bin summed from 0 over the channels in order, then scaled: one pass over the
+    // bins the pitch tracker reads (the others keep the zeros of prepare).
     const double perChannel = 1.0 / static_cast<double> (channels.size());
-    for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+    const std::size_t binsRead = std::min (averagedSpectrum.size(), pitchTracker.getBinsRead());
+    for (std::size_t k = 0; k < binsRead; ++k)
     {
         std::complex<double> sum{};
         for (const auto& channel : channels)
