@@ -230,9 +230,27 @@ void SubOscillator::finishHop (const Voice& voice) noexcept
     state = voice.newState;
 }
 
+bool SubOscillator::restsInSilence (const Voice& voice) noexcept
+{
+    // With no input and no state every operation of the hop gives +0 (sin (0) is +0, and
+    // +0 or -0 states add to +0), so writing zeros is exactly what rendering would write.
+    const auto isZero = [] (DoubleLanes x) { return x[0] == 0.0 && x[1] == 0.0; };
+    return voice.newState == State::silent && voice.law.kind == PhaseLaw::Kind::zero && voice.startAmplitude == 0.0 &&
+           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.s1) && isZero (voice.s2);
+}
+
+void SubOscillator::finishSilentHop (Voice& voice) noexcept
+{
+    std::fill (voice.out, voice.out + hop, 0.0);
+    voice.s1 = DoubleLanes {};
+    voice.s2 = DoubleLanes {};
+    voice.tone = 0.0;
+    voice.smoothed = 0.0;
+    finishHop (voice);
+}
+
 template <std::size_t Count>
-void SubOscillator::renderVoices (std::array<Voice, Count>& voices, const double* fade, std::uint32_t hop,
-                                  double invHop) noexcept
+void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept
 {
     // Per oscillator, the envelope low-pass of sample n and the output low-pass of sample
     // n - 1 run side by side in the two lanes of one vector register (each lane does
@@ -273,8 +291,8 @@ void SubOscillator::renderVoices (std::array<Voice, Count>& voices, const double
             step (voices[i], n + 3, lateTones[i][1]);
     }
     for (; n < hop; ++n)
-        for (auto& voice : voices)
-            step (voice, n, oscillatorSine (voice.law.at (n * invHop)));
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n, oscillatorSine (voices[i].law.at (n * invHop)));
 }
 
 bool SubOscillator::isReadyFor (const std::vector<double>& output) const noexcept
@@ -287,9 +305,14 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
 {
     if (! isReadyFor (output))
         return false;
-    std::array<Voice, 1> voice {beginHop (frequencyHz, targetPhase, targetAmplitude, output.data())};
-    renderVoices (voice, crossFade.data(), hop, invHop);
-    finishHop (voice[0]);
+    Voice voice = beginHop (frequencyHz, targetPhase, targetAmplitude, output.data());
+    if (restsInSilence (voice))
+        finishSilentHop (voice);
+    else
+    {
+        renderVoices<1> (&voice, crossFade.data(), hop, invHop);
+        finishHop (voice);
+    }
     return true;
 }
 
@@ -302,13 +325,39 @@ bool SubOscillator::renderTogether (std::array<SubOscillator, 3>& oscillators,
         if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
             oscillators[i].sampleRate != first.sampleRate)
             return false;
+    // Oscillators resting in silence only write zeros; the others render side by side.
     std::array<Voice, 3> voices;
+    std::array<SubOscillator*, 3> sounding {};
+    std::size_t count = 0;
     for (std::size_t i = 0; i < 3; ++i)
-        voices[i] =
+    {
+        Voice voice =
             oscillators[i].beginHop (targets[i].frequencyHz, targets[i].phase, targets[i].amplitude, outputs[i].data());
+        if (restsInSilence (voice))
+            oscillators[i].finishSilentHop (voice);
+        else
+        {
+            voices[count] = voice;
+            sounding[count++] = &oscillators[i];
+        }
+    }
     // Every oscillator of one rate and hop has the same cross-fade table.
-    renderVoices (voices, first.crossFade.data(), first.hop, first.invHop);
-    for (std::size_t i = 0; i < 3; ++i)
-        oscillators[i].finishHop (voices[i]);
+    const double* fade = first.crossFade.data();
+    switch (count)
+    {
+    case 3:
+        renderVoices<3> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    case 2:
+        renderVoices<2> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    case 1:
+        renderVoices<1> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    default:
+        break;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        sounding[i]->finishHop (voices[i]);
     return true;
 }

@@ -139,10 +139,13 @@ private:
     Voice beginHop (double frequencyHz, double targetPhase, double targetAmplitude, double* output) noexcept;
     /** Writes the last sample and keeps the filter states, phase, frequency and amplitude. */
     void finishHop (const Voice& voice) noexcept;
-    /** Samples 1 to N - 1 of every voice (the last one's output low-pass excepted). */
+    /** True when the hop would write only zeros: silent, no amplitude, every filter state 0. */
+    static bool restsInSilence (const Voice& voice) noexcept;
+    /** Writes the zeros of a hop that rests in silence and ends it as finishHop would. */
+    void finishSilentHop (Voice& voice) noexcept;
+    /** Samples 1 to N - 1 of Count voices (the last sample's output low-pass excepted). */
     template <std::size_t Count>
-    static void renderVoices (std::array<Voice, Count>& voices, const double* fade, std::uint32_t hop,
-                              double invHop) noexcept;
+    static void renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
 
     double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
     PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
