@@ -127,8 +127,18 @@ double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
     // sums was reserved in prepare, so extending never allocates.
     const auto& q = logSpectrumFft.getTransform();
     const std::size_t end = std::min (count, std::min<std::size_t> (q.size(), frameSize / 2));
-    while (cepstrumSums.size() <= end)
-        cepstrumSums.push_back (cepstrumSums.back() + magnitudeOf (q[cepstrumSums.size() - 1]));
+    const std::size_t filled = cepstrumSums.size();
+    if (filled <= end)
+    {
+        cepstrumSums.resize (end + 1);
+        double* sums = cepstrumSums.data();
+        double sum = sums[filled - 1];
+        for (std::size_t i = filled; i <= end; ++i)
+        {
+            sum += magnitudeOf (q[i - 1]);
+            sums[i] = sum;
+        }
+    }
     return cepstrumSums[end];
 }
 
