@@ -4,27 +4,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSignals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <malloc.h>
 #include <random>
 #include <vector>
 
 /* The engine on realistic material, against its floor.
 
-   BM_Engine runs the whole engine on a looped 4-second signal (white noise, or a bass
-   line: a 55 Hz tone with its second and fourth harmonics under a slow swell, over a
-   little noise) with every path busy: the three subs at 0 dB with their drives into the
-   saturation path at full, the saturation path at 0 dB with its drive at full (18) and
-   colour at half. The signal is generated before timing starts; the timed loop only
-   copies each host block in and processes it. Rates 44.1, 48 and 96 kHz, mono and
-   stereo, host blocks of 64, 512 and 4096 samples. The headline row is
-   bass:1/channels:2/rate:48000/block:512. Counters (all plain numbers):
+   BM_Engine runs the whole engine on a looped 4-second signal (signal 0: white noise;
+   1: a bass line, a 55 Hz tone with its second and fourth harmonics under a slow swell,
+   over a little noise; 2: the quiet band, 16 seconds of which the first quarter second
+   is the bass line and the rest only a 2 kHz tone, so the subs and their filters fall
+   silent and decay towards the subnormal range) with every path busy:
+   the three subs at 0 dB with their drives into the saturation path at full, the
+   saturation path at 0 dB with its drive at full (18) and colour at half. The signal is
+   generated before timing starts; the timed loop only copies each host block in and
+   processes it. Rates 44.1, 48 and 96 kHz, mono and stereo, host blocks of 64, 512 and
+   4096 samples. The headline row is signal:1/channels:2/rate:48000/block:512. Counters
+   (all plain numbers):
      realtime_x     seconds of audio processed per second of the thread's CPU time
                     (1 = just real time; 150 = one instance takes 1/150 of a core);
      core_percent   the same as a share of one core, 100 / realtime_x;
      fft_share      the part of that CPU time the engine's transforms alone would take;
-     fft_multiple   the engine's time as a multiple of those transforms, 1 / fft_share.
+     fft_multiple   the engine's time as a multiple of those transforms, 1 / fft_share;
+     instance_kB    heap memory one prepared engine holds (the allocator's count of bytes
+                    in use, before construction and after prepare).
    One hop's transforms are a forward and an inverse 4N-point transform per channel plus
    the pitch tracker's 4N-point forward transform, through the engine's own RealFft. The
    engine's CPU time is taken around each process call alone; after every 16 hops of audio
@@ -35,14 +43,12 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSignalSeconds = 4.0;
+using benchsignals::Material;
 
-enum class Material
-{
-    noise = 0,
-    bass = 1
-};
+constexpr double kSignalSeconds = 4.0;
+/** The quiet band loops over a longer signal: silent filters take six to eight seconds to
+    decay from full level into the subnormal range, where a slow unit would show. */
+constexpr double kQuietSignalSeconds = 16.0;
 
 double threadCpuSeconds()
 {
@@ -51,42 +57,11 @@ double threadCpuSeconds()
     return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
 }
 
-std::vector<std::vector<float>> makeSignal (Material material, int rate, int channels)
+/** Bytes the process holds on the heap, including blocks mapped on their own. */
+double heapBytesInUse()
 {
-    const auto n = static_cast<std::size_t> (kSignalSeconds * rate);
-    std::mt19937 random (1);
-    std::uniform_real_distribution<float> white (-0.5f, 0.5f);
-    std::vector<std::vector<float>> s (static_cast<std::size_t> (channels), std::vector<float> (n));
-    for (std::size_t c = 0; c < s.size(); ++c)
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const double t = static_cast<double> (i) / rate;
-            if (material == Material::noise)
-                s[c][i] = white (random);
-            else
-            {
-                const double swell = 0.6 + 0.4 * std::sin (2.0 * kPi * 0.5 * t);
-                const double tone = 0.5 * std::sin (2.0 * kPi * 55.0 * t) +
-                                    0.2 * std::sin (2.0 * kPi * 110.0 * t + 0.3) +
-                                    0.05 * std::sin (2.0 * kPi * 220.0 * t + static_cast<double> (c));
-                s[c][i] = static_cast<float> (swell * tone) + 0.01f * white (random);
-            }
-        }
-    return s;
-}
-
-SubharmonicEngine::DynamicParameters busySettings()
-{
-    SubharmonicEngine::Controls c;
-    c.subGainDb = {0.0f, 0.0f, 0.0f};
-    c.subDrive = {3.0f, 5.0f, 10.0f}; // each sub's full drive
-    c.subDynamics = {0.5f, 0.5f, 0.5f};
-    c.subBody = {0.3f, 0.3f, 0.3f};
-    c.subAttack = {0.5f, 0.5f, 0.5f};
-    c.satGainDb = 0.0f;
-    c.satDrive = 18.0f; // full drive
-    c.satColor = 0.5f;
-    return SubharmonicEngine::makeDynamicParameters (c);
+    const auto info = mallinfo2();
+    return static_cast<double> (info.uordblks) + static_cast<double> (info.hblkhd);
 }
 
 /** Forward and inverse per channel plus the log-spectrum forward: one hop's transforms. */
@@ -152,16 +127,20 @@ static void BM_Engine (benchmark::State& state)
     const int rate = static_cast<int> (state.range (2));
     const auto blockSize = static_cast<std::size_t> (state.range (3));
 
+    const double heapBefore = heapBytesInUse();
     SubharmonicEngine engine;
     SubharmonicEngine::StaticParameters s;
     s.sampleRate = rate;
     s.numChannels = channels;
-    if (!engine.prepare (s) || !engine.update (busySettings()))
+    if (! engine.prepare (s) ||
+        ! engine.update (SubharmonicEngine::makeDynamicParameters (benchsignals::busyControls())))
     {
         state.SkipWithError ("engine set-up failed");
         return;
     }
-    const auto signal = makeSignal (material, rate, channels);
+    const double instanceBytes = heapBytesInUse() - heapBefore;
+    const auto signal = benchsignals::makeSignal (material, rate, channels,
+                                                  material == Material::quiet ? kQuietSignalSeconds : kSignalSeconds);
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
     HopTransforms transforms (rate, channels, hopFor (rate));
@@ -222,13 +201,14 @@ static void BM_Engine (benchmark::State& state)
     state.counters["core_percent"] = audioSeconds > 0.0 ? 100.0 * engineCpu / audioSeconds : 0.0;
     state.counters["fft_share"] = engineCpu > 0.0 ? fftSeconds / engineCpu : 0.0;
     state.counters["fft_multiple"] = fftSeconds > 0.0 ? engineCpu / fftSeconds : 0.0;
-    state.SetLabel (material == Material::noise ? "noise" : "bass");
+    state.counters["instance_kB"] = instanceBytes / 1024.0;
+    state.SetLabel (benchsignals::nameOf (material));
 }
 
 static void engineArguments (benchmark::internal::Benchmark* b)
 {
-    b->ArgNames ({"bass", "channels", "rate", "block"});
-    for (int material : {0, 1})
+    b->ArgNames ({"signal", "channels", "rate", "block"});
+    for (int material : {0, 1, 2})
         for (int channels : {1, 2})
             for (int rate : {44100, 48000, 96000})
                 for (int block : {64, 512, 4096})

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool ChannelState::prepare (std::size_t hopSamples, double sampleRate)
+bool ChannelState::prepare (std::size_t hopSamples, double sampleRate, double frameGain)
 {
     if (hopSamples == 0)
         return false;
@@ -14,7 +14,8 @@ bool ChannelState::prepare (std::size_t hopSamples, double sampleRate)
     spectrum.assign (2 * hop + 1, {});
     dryBuffer.assign (hop, 0.0);
     harmonicsBuffer.assign (hop, 0.0);
-    return overlapAdd.prepare (static_cast<std::uint32_t> (hop)) && dryMeters.prepare (sampleRate) && outputMeters.prepare (sampleRate) && saturationMeters.prepare (sampleRate);
+    return overlapAdd.prepare (static_cast<std::uint32_t> (hop), frameGain) && dryMeters.prepare (sampleRate) &&
+           outputMeters.prepare (sampleRate) && saturationMeters.prepare (sampleRate);
 }
 
 void ChannelState::reset() noexcept

@@ -25,8 +25,9 @@ public:
     ChannelState (const ChannelState&) = delete;
     ChannelState& operator= (const ChannelState&) = delete;
 
-    /** Sizes every buffer for hops of hopSamples (all zero) and prepares the meters. */
-    [[nodiscard]] bool prepare (std::size_t hopSamples, double sampleRate);
+    /** Sizes every buffer for hops of hopSamples (all zero) and prepares the meters; the
+        overlap-add scales each frame by frameGain. */
+    [[nodiscard]] bool prepare (std::size_t hopSamples, double sampleRate, double frameGain);
 
     /** Zeroes the history, the delay line and the overlap-add tails and resets the six
         meter holders. */

@@ -8,7 +8,7 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 }
 
-bool OverlapAdd::prepare (std::uint32_t hopSamples)
+bool OverlapAdd::prepare (std::uint32_t hopSamples, double frameGain)
 {
     if (hopSamples == 0)
         return false;
@@ -17,7 +17,8 @@ bool OverlapAdd::prepare (std::uint32_t hopSamples)
     const std::size_t frameLength = static_cast<std::size_t> (kOverlap) * hop;
     scaledWindow.resize (frameLength);
     for (std::size_t n = 0; n < frameLength; ++n)
-        scaledWindow[n] = std::sin (kPi * (static_cast<double> (n) + 0.5) / static_cast<double> (frameLength)) * kScale;
+        scaledWindow[n] =
+            std::sin (kPi * (static_cast<double> (n) + 0.5) / static_cast<double> (frameLength)) * kScale * frameGain;
     for (auto& accumulator : accumulators)
         accumulator.assign (hop, 0.0);
     head = 0;

@@ -1,5 +1,6 @@
 #include "PeakPicker.h"
 
+#include "ComplexMagnitude.h"
 #include "Framing.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr double kLowestPeakHz = 10.0;
     interpolated phase into NaN. */
 std::complex<double> unitOrZero (std::complex<double> z) noexcept
 {
-    const double m = std::abs (z);
+    const double m = magnitudeOf (z);
     return m > 0.0 ? z / m : std::complex<double>{};
 }
 } // namespace
@@ -39,8 +40,8 @@ bool PeakPicker::prepare (std::uint32_t newSampleRate, std::uint64_t newFrameSiz
     binHz = static_cast<double> (sampleRate) / static_cast<double> (frameSize);
     searchBins = static_cast<std::uint32_t> (
         std::min<double> (static_cast<double> (frameSize), std::round (searchLimitHz / binHz)));
-    previousSpectrum.clear();
-    previousSpectrum.reserve (frameSize);
+    previousPhases.clear();
+    previousPhases.reserve (binCount);
     binFrequency.assign (binCount, 0.0);
     magnitude.assign (frameSize, 0.0);
     expectedAdvance.reserve (binCount);
@@ -56,7 +57,7 @@ void PeakPicker::reset() noexcept
             static_cast<double> (k) * kTwoPi * static_cast<double> (hop) / static_cast<double> (frameSize);
     for (std::size_t k = 0; k < binFrequency.size(); ++k)
         binFrequency[k] = static_cast<double> (k) * binHz;
-    previousSpectrum.clear();
+    previousPhases.clear();
 }
 
 bool PeakPicker::analyse (const std::vector<std::complex<double>>& spectrum, const Sink& sink) noexcept
@@ -67,14 +68,17 @@ bool PeakPicker::analyse (const std::vector<std::complex<double>>& spectrum, con
     // Only the searched bins are ever read (maxima lie below the limit and their
     // refinement stays inside it), so the phase work and the magnitudes stop there.
     const std::size_t searched = std::min<std::size_t> (searchBins, binCount);
-    const bool havePrevious = previousSpectrum.size() == searched;
+    const bool havePrevious = previousPhases.size() == searched;
+    // The capacity was reserved in prepare, so growing to the searched bins does not allocate.
+    previousPhases.resize (searched);
     const double hzPerRadian = binHz * overlap / kTwoPi;
     for (std::size_t k = 0; k < searched; ++k)
     {
         binFrequency[k] = static_cast<double> (k) * binHz;
+        const double phase = std::arg (spectrum[k]);
         if (havePrevious)
         {
-            double d = std::arg (spectrum[k]) - std::arg (previousSpectrum[k]) - expectedAdvance[k];
+            double d = phase - previousPhases[k] - expectedAdvance[k];
             d = std::fmod (d, kTwoPi);
             if (d < 0.0)
                 d += kTwoPi;
@@ -82,12 +86,11 @@ bool PeakPicker::analyse (const std::vector<std::complex<double>>& spectrum, con
                 d -= kTwoPi;
             binFrequency[k] += d * hzPerRadian;
         }
-        magnitude[k] = std::abs (spectrum[k]);
+        previousPhases[k] = phase;
+        magnitude[k] = magnitudeOf (spectrum[k]);
     }
 
     findProminentPeaks (spectrum, sink);
-    // The capacity was reserved in prepare, so this copy does not allocate.
-    previousSpectrum.assign (spectrum.begin(), spectrum.begin() + static_cast<std::ptrdiff_t> (searched));
     return true;
 }
 

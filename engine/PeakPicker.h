@@ -70,7 +70,7 @@ private:
     std::uint32_t overlap = 0;
     std::vector<double> expectedAdvance;
     std::vector<double> binFrequency;
-    std::vector<std::complex<double>> previousSpectrum;
+    std::vector<double> previousPhases; ///< each searched bin's phase in the last frame
     std::vector<double> magnitude;
     double prominenceThreshold = 1.0;
 };

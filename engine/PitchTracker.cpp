@@ -1,5 +1,6 @@
 #include "PitchTracker.h"
 
+#include "ComplexMagnitude.h"
 #include "Framing.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ bool PitchTracker::transformLogSpectrum (const std::vector<std::complex<double>>
     // it every score of the hop, non-finite.
     constexpr double smallestMagnitude = std::numeric_limits<double>::min();
     for (std::size_t k = 0; k < logBins; ++k)
-        logSpectrum[k] = std::log (std::max (std::abs (spectrum[k]), smallestMagnitude));
+        logSpectrum[k] = std::log (std::max (magnitudeOf (spectrum[k]), smallestMagnitude));
     for (std::size_t k = 1; k < logBins; ++k)
         logSpectrum[length - k] = logSpectrum[k];
     cepstrumSums.resize (1);
@@ -126,8 +127,18 @@ double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
     // sums was reserved in prepare, so extending never allocates.
     const auto& q = logSpectrumFft.getTransform();
     const std::size_t end = std::min (count, std::min<std::size_t> (q.size(), frameSize / 2));
-    while (cepstrumSums.size() <= end)
-        cepstrumSums.push_back (cepstrumSums.back() + std::abs (q[cepstrumSums.size() - 1]));
+    const std::size_t filled = cepstrumSums.size();
+    if (filled <= end)
+    {
+        cepstrumSums.resize (end + 1);
+        double* sums = cepstrumSums.data();
+        double sum = sums[filled - 1];
+        for (std::size_t i = filled; i <= end; ++i)
+        {
+            sum += magnitudeOf (q[i - 1]);
+            sums[i] = sum;
+        }
+    }
     return cepstrumSums[end];
 }
 

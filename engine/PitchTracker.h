@@ -3,6 +3,7 @@
 #include "LogSpectrumFft.h"
 #include "PeakPicker.h"
 
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <cstdint>
@@ -71,6 +72,13 @@ public:
         False, writing nothing, for any other band. */
     [[nodiscard]] bool scoreCandidate (BandPartial& result, const SpectralPeak& candidate,
                                        std::uint32_t band) const noexcept;
+
+    /** analyse reads only the spectrum's bins below this (the peak search and the log
+        spectrum's extent); the bins above may hold anything. */
+    std::size_t getBinsRead() const noexcept
+    {
+        return std::max<std::size_t> (peakPicker.getSearchBins(), logSpectrumFft.getLogBins());
+    }
 
     const std::vector<SpectralPeak>& getCandidates() const noexcept { return candidates; }
     const PeakPicker& getPeakPicker() const noexcept { return peakPicker; }

@@ -105,26 +105,41 @@ bool RealFft::inverse (const std::vector<std::complex<double>>& spectrum, std::v
 {
     if (! isReady() || frame.size() != length || spectrum.size() != getNumBins())
         return false;
-
-    // c2r overwrites its input, so it always runs on our own copy of the spectrum; the
-    // result goes straight into the caller's frame when that is aligned as planned.
+    // c2r overwrites its input, so it runs on our own copy of the spectrum.
     for (std::size_t k = 0; k < spectrum.size(); ++k)
     {
         complex[k][0] = spectrum[k].real();
         complex[k][1] = spectrum[k].imag();
     }
+    runInverse (complex, frame);
+    return true;
+}
+
+bool RealFft::inverseOverwriting (std::vector<std::complex<double>>& spectrum, std::vector<double>& frame) noexcept
+{
+    if (! isReady() || frame.size() != length || spectrum.size() != getNumBins())
+        return false;
+    auto* in = reinterpret_cast<fftw_complex*> (spectrum.data());
+    if (fftw_alignment_of (reinterpret_cast<double*> (in)) == fftw_alignment_of (&complex[0][0]))
+        runInverse (in, frame);
+    else
+        return inverse (spectrum, frame);
+    return true;
+}
+
+void RealFft::runInverse (fftw_complex* in, std::vector<double>& frame) noexcept
+{
+    // The result goes straight into the caller's frame when that is aligned as planned.
     const double scale = scaling == Scaling::divideInverse ? 1.0 / static_cast<double> (length) : 1.0;
     if (fftw_alignment_of (frame.data()) == fftw_alignment_of (real))
     {
-        fftw_execute_dft_c2r (inversePlan, complex, frame.data());
+        fftw_execute_dft_c2r (inversePlan, in, frame.data());
         if (scale != 1.0)
             for (auto& x : frame)
                 x *= scale;
-        return true;
+        return;
     }
-
-    fftw_execute (inversePlan);
+    fftw_execute_dft_c2r (inversePlan, in, real);
     for (std::size_t j = 0; j < length; ++j)
         frame[j] = real[j] * scale;
-    return true;
 }

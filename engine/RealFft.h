@@ -14,7 +14,8 @@
     inverse: x[j] = sum over the full Hermitian spectrum of X[k] e^(+2 pi i j k / L).
 
     Scaling::divideInverse multiplies the inverse by 1/L, so forward then inverse returns
-    the frame; Scaling::divideForward multiplies the forward by 1/L instead. The plans are
+    the frame; Scaling::divideForward multiplies the forward by 1/L instead; Scaling::none
+    leaves both unscaled, for a caller that folds 1/L into a later step. The plans are
     made in init (under the process-wide planner lock); forward and inverse allocate
     nothing and run on the caller's arrays when those are aligned as the planned buffers
     are, else copy through aligned buffers of their own, so the caller's data need no
@@ -24,6 +25,7 @@ class RealFft
 public:
     enum class Scaling
     {
+        none = 0,
         divideForward = 1,
         divideInverse = 2
     };
@@ -44,6 +46,11 @@ public:
     /** spectrum (exactly L/2 + 1 bins) -> frame (exactly L doubles); same checks. */
     [[nodiscard]] bool inverse (const std::vector<std::complex<double>>& spectrum, std::vector<double>& frame) noexcept;
 
+    /** The same transform, but it may use the spectrum as its work area and leave it
+        undefined: it saves copying the spectrum when the caller has no further use for it. */
+    [[nodiscard]] bool inverseOverwriting (std::vector<std::complex<double>>& spectrum,
+                                           std::vector<double>& frame) noexcept;
+
     bool isReady() const noexcept { return forwardPlan != nullptr && inversePlan != nullptr; }
     std::uint64_t getOrder() const noexcept { return order; }
     std::size_t getLength() const noexcept { return length; }
@@ -51,6 +58,8 @@ public:
 
 private:
     void release() noexcept;
+    /** c2r from in (destroyed) into frame, then the inverse's scaling. */
+    void runInverse (fftw_complex* in, std::vector<double>& frame) noexcept;
 
     std::uint64_t order = 0;
     std::size_t length = 0;

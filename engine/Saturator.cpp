@@ -106,7 +106,10 @@ bool Saturator::process (DoubleBufferView view) noexcept
     const double positive = positiveBlend;
     const double negative = negativeBlend;
     // The envelope recursion is a chain of dependent operations; running two channels'
-    // chains side by side lets the processor overlap them.
+    // chains side by side lets the processor overlap them, and the curve, which depends on
+    // nothing but the current sample, fills the time the chains leave idle.
+    const DoubleLanes positives {positive, positive};
+    const DoubleLanes negatives {negative, negative};
     std::uint32_t c = 0;
     for (; c + 1 < channels; c += 2)
     {
@@ -123,7 +126,9 @@ bool Saturator::process (DoubleBufferView view) noexcept
             const DoubleLanes envelope = filter.b0 * magnitude + s1;
             s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
             s2 = filter.b2 * magnitude - filter.a2 * envelope;
-            const DoubleLanes out = x - envelope * shift;
+            const DoubleLanes a = x - envelope * shift;
+            const DoubleLanes out =
+                curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * (makeUpFrom + j * makeUpStep);
             left[j] = out[0];
             right[j] = out[1];
         }
@@ -137,33 +142,10 @@ bool Saturator::process (DoubleBufferView view) noexcept
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double x = samples[j] * (inputFrom + j * inputStep);
-            samples[j] = x - processBiquadSample (filter, state, std::abs (x)) * shift;
+            const double a = x - processBiquadSample (filter, state, std::abs (x)) * shift;
+            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * (makeUpFrom + j * makeUpStep);
         }
         keepIfFinite (envelopeStates[c], state);
-    }
-
-    // The curve: every sample is independent, so two go through it side by side.
-    const DoubleLanes positives{positive, positive};
-    const DoubleLanes negatives{negative, negative};
-    for (c = 0; c < channels; ++c)
-    {
-        double* samples = view.channels[c];
-        std::uint32_t j = 0;
-        for (; j + 1 < hop; j += 2)
-        {
-            const DoubleLanes a{samples[j], samples[j + 1]};
-            const DoubleLanes y = curve (a, a >= 0.0 ? positives : negatives, absolute (a));
-            const DoubleLanes position{static_cast<double> (j), static_cast<double> (j + 1)};
-            const DoubleLanes out = y * (makeUpFrom + position * makeUpStep);
-            samples[j] = out[0];
-            samples[j + 1] = out[1];
-        }
-        for (; j < hop; ++j)
-        {
-            const double a = samples[j];
-            const double y = curve (a, a >= 0.0 ? positive : negative, std::abs (a));
-            samples[j] = y * (makeUpFrom + j * makeUpStep);
-        }
     }
     inputGain.settle();
     makeUpGain.settle();

@@ -144,12 +144,9 @@ SubOscillator::PhaseLaw SubOscillator::makePhaseFunction (State newState, double
     return PhaseLaw::quintic (phase, endPhase, k * frequency, k * endHz);
 }
 
-bool SubOscillator::render (std::vector<double>& output, double frequencyHz, double targetPhase,
-                            double targetAmplitude) noexcept
+SubOscillator::Voice SubOscillator::beginHop (double frequencyHz, double targetPhase, double targetAmplitude,
+                                              double* output) noexcept
 {
-    if (hop == 0 || output.size() < hop || crossFade.size() != hop)
-        return false;
-
     // A NaN amplitude counts as present, like any other non-zero value.
     const bool present = frequencyHz != 0.0 && targetAmplitude != 0.0;
     const State previousState = state;
@@ -180,56 +177,96 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
         break;
     }
 
-    double endHz = 0.0;
-    double endAmplitude = 0.0;
+    Voice voice;
+    voice.newState = newState;
     double phaseTarget = 0.0;
     if (newState == State::running)
     {
-        endHz = frequencyHz;
-        endAmplitude = targetAmplitude;
+        voice.endHz = frequencyHz;
+        voice.endAmplitude = targetAmplitude;
         phaseTarget = targetPhase;
     }
     else if (newState == State::decaying)
     {
-        endHz = frequency;
-        endAmplitude = stateHops < kDecayHops ? amplitude / std::ldexp (1.0, static_cast<int> (stateHops) + 1) : 0.0;
+        voice.endHz = frequency;
+        voice.endAmplitude =
+            stateHops < kDecayHops ? amplitude / std::ldexp (1.0, static_cast<int> (stateHops) + 1) : 0.0;
     }
 
     const bool limited = previousState == State::running && newState == State::running;
-    const PhaseLaw law = makePhaseFunction (newState, endHz, phaseTarget, limited);
-
-    // One pass. The envelope low-pass of sample n and the output low-pass of sample n - 1
-    // run side by side in the two lanes of one vector register (each lane does exactly
-    // processBiquadSample's operations), so the two recursions, each a chain of dependent
-    // operations, share their instructions. The phases and sines, which depend on nothing
-    // but n, are computed four samples at a time and fill the time the chains leave idle.
-    const double startAmplitude = amplitude;
-    const double amplitudeChange = endAmplitude - startAmplitude;
-    const double* fade = crossFade.data();
-    double* out = output.data();
-    const auto envelopeAt = [&] (std::uint32_t n) { return startAmplitude + amplitudeChange * fade[n]; };
+    voice.law = makePhaseFunction (newState, voice.endHz, phaseTarget, limited);
+    voice.startAmplitude = amplitude;
+    voice.amplitudeChange = voice.endAmplitude - amplitude;
+    voice.out = output;
 
     // Sample 0 has no previous sample for the output lane: its envelope runs alone.
     BiquadState envelopeState = envelopeFilterState;
-    double smoothed = processBiquadSample (envelopeFilter, envelopeState, envelopeAt (0));
-    double tone = oscillatorSine (law.at (0.0));
+    voice.smoothed = processBiquadSample (envelopeFilter, envelopeState,
+                                          voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
+    voice.tone = oscillatorSine (voice.law.at (0.0));
+    voice.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
+    voice.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
+    voice.b2 = DoubleLanes {envelopeFilter.b2, outputFilter.b2};
+    voice.a1 = DoubleLanes {envelopeFilter.a1, outputFilter.a1};
+    voice.a2 = DoubleLanes {envelopeFilter.a2, outputFilter.a2};
+    voice.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
+    voice.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
+    return voice;
+}
 
-    const DoubleLanes b0{envelopeFilter.b0, outputFilter.b0};
-    const DoubleLanes b1{envelopeFilter.b1, outputFilter.b1};
-    const DoubleLanes b2{envelopeFilter.b2, outputFilter.b2};
-    const DoubleLanes a1{envelopeFilter.a1, outputFilter.a1};
-    const DoubleLanes a2{envelopeFilter.a2, outputFilter.a2};
-    DoubleLanes s1{envelopeState.s1, outputFilterState.s1};
-    DoubleLanes s2{envelopeState.s2, outputFilterState.s2};
-    const auto step = [&] (std::uint32_t n, double nextTone)
+void SubOscillator::finishHop (const Voice& voice) noexcept
+{
+    // The last sample's output low-pass runs alone.
+    envelopeFilterState = {voice.s1[0], voice.s2[0]};
+    BiquadState outputState {voice.s1[1], voice.s2[1]};
+    voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.tone * voice.smoothed);
+    outputFilterState = outputState;
+
+    phase = voice.law.at (1.0);
+    if (std::abs (phase) > kPhaseWrapLimit)
+        phase -= kTwoPi * std::round (phase / kTwoPi);
+    frequency = voice.endHz;
+    amplitude = voice.endAmplitude;
+    state = voice.newState;
+}
+
+bool SubOscillator::restsInSilence (const Voice& voice) noexcept
+{
+    // With no input and no state every operation of the hop gives +0 (sin (0) is +0, and
+    // +0 or -0 states add to +0), so writing zeros is exactly what rendering would write.
+    const auto isZero = [] (DoubleLanes x) { return x[0] == 0.0 && x[1] == 0.0; };
+    return voice.newState == State::silent && voice.law.kind == PhaseLaw::Kind::zero && voice.startAmplitude == 0.0 &&
+           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.s1) && isZero (voice.s2);
+}
+
+void SubOscillator::finishSilentHop (Voice& voice) noexcept
+{
+    std::fill (voice.out, voice.out + hop, 0.0);
+    voice.s1 = DoubleLanes {};
+    voice.s2 = DoubleLanes {};
+    voice.tone = 0.0;
+    voice.smoothed = 0.0;
+    finishHop (voice);
+}
+
+template <std::size_t Count>
+void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept
+{
+    // Per oscillator, the envelope low-pass of sample n and the output low-pass of sample
+    // n - 1 run side by side in the two lanes of one vector register (each lane does
+    // exactly processBiquadSample's operations). Those recursions are chains of dependent
+    // operations; the phases and sines, which depend on nothing but n, are computed four
+    // samples at a time, and the oscillators take turns sample by sample, so the
+    // independent work fills the time each chain leaves idle.
+    const auto step = [fade] (Voice& v, std::uint32_t n, double nextTone)
     {
-        const DoubleLanes x{envelopeAt (n), tone * smoothed};
-        const DoubleLanes y = b0 * x + s1;
-        s1 = b1 * x + s2 - a1 * y;
-        s2 = b2 * x - a2 * y;
-        smoothed = y[0];
-        out[n - 1] = y[1];
-        tone = nextTone;
+        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
+        const DoubleLanes y = v.b0 * x + v.s1;
+        v.s1 = v.b1 * x + v.s2 - v.a1 * y;
+        v.s2 = v.b2 * x - v.a2 * y;
+        v.smoothed = y[0];
+        v.out[n - 1] = y[1];
+        v.tone = nextTone;
     };
     std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
@@ -237,27 +274,90 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
         const double first = static_cast<double> (n);
         const DoubleLanes early = DoubleLanes{first, first + 1.0} * invHop;
         const DoubleLanes late = DoubleLanes{first + 2.0, first + 3.0} * invHop;
-        const DoubleLanes earlyTones = oscillatorSine (law.at (early));
-        const DoubleLanes lateTones = oscillatorSine (law.at (late));
-        step (n, earlyTones[0]);
-        step (n + 1, earlyTones[1]);
-        step (n + 2, lateTones[0]);
-        step (n + 3, lateTones[1]);
+        std::array<DoubleLanes, Count> earlyTones;
+        std::array<DoubleLanes, Count> lateTones;
+        for (std::size_t i = 0; i < Count; ++i)
+        {
+            earlyTones[i] = oscillatorSine (voices[i].law.at (early));
+            lateTones[i] = oscillatorSine (voices[i].law.at (late));
+        }
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n, earlyTones[i][0]);
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n + 1, earlyTones[i][1]);
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n + 2, lateTones[i][0]);
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n + 3, lateTones[i][1]);
     }
     for (; n < hop; ++n)
-        step (n, oscillatorSine (law.at (n * invHop)));
+        for (std::size_t i = 0; i < Count; ++i)
+            step (voices[i], n, oscillatorSine (voices[i].law.at (n * invHop)));
+}
 
-    // The last sample's output low-pass runs alone.
-    envelopeFilterState = {s1[0], s2[0]};
-    BiquadState outputState{s1[1], s2[1]};
-    out[hop - 1] = processBiquadSample (outputFilter, outputState, tone * smoothed);
-    outputFilterState = outputState;
+bool SubOscillator::isReadyFor (const std::vector<double>& output) const noexcept
+{
+    return hop != 0 && output.size() >= hop && crossFade.size() == hop;
+}
 
-    phase = law.at (1.0);
-    if (std::abs (phase) > kPhaseWrapLimit)
-        phase -= kTwoPi * std::round (phase / kTwoPi);
-    frequency = endHz;
-    amplitude = endAmplitude;
-    state = newState;
+bool SubOscillator::render (std::vector<double>& output, double frequencyHz, double targetPhase,
+                            double targetAmplitude) noexcept
+{
+    if (! isReadyFor (output))
+        return false;
+    Voice voice = beginHop (frequencyHz, targetPhase, targetAmplitude, output.data());
+    if (restsInSilence (voice))
+        finishSilentHop (voice);
+    else
+    {
+        renderVoices<1> (&voice, crossFade.data(), hop, invHop);
+        finishHop (voice);
+    }
+    return true;
+}
+
+bool SubOscillator::renderTogether (std::array<SubOscillator, 3>& oscillators,
+                                    std::array<std::vector<double>, 3>& outputs,
+                                    const std::array<Target, 3>& targets) noexcept
+{
+    const auto& first = oscillators[0];
+    for (std::size_t i = 0; i < 3; ++i)
+        if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
+            oscillators[i].sampleRate != first.sampleRate)
+            return false;
+    // Oscillators resting in silence only write zeros; the others render side by side.
+    std::array<Voice, 3> voices;
+    std::array<SubOscillator*, 3> sounding {};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        Voice voice =
+            oscillators[i].beginHop (targets[i].frequencyHz, targets[i].phase, targets[i].amplitude, outputs[i].data());
+        if (restsInSilence (voice))
+            oscillators[i].finishSilentHop (voice);
+        else
+        {
+            voices[count] = voice;
+            sounding[count++] = &oscillators[i];
+        }
+    }
+    // Every oscillator of one rate and hop has the same cross-fade table.
+    const double* fade = first.crossFade.data();
+    switch (count)
+    {
+    case 3:
+        renderVoices<3> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    case 2:
+        renderVoices<2> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    case 1:
+        renderVoices<1> (voices.data(), fade, first.hop, first.invHop);
+        break;
+    default:
+        break;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        sounding[i]->finishHop (voices[i]);
     return true;
 }

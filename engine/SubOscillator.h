@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Biquad.h"
+#include "DoubleLanes.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +91,22 @@ public:
     [[nodiscard]] bool render (std::vector<double>& output, double frequencyHz, double phase,
                                double amplitude) noexcept;
 
+    /** One oscillator's request for one hop, as render takes it. */
+    struct Target
+    {
+        double frequencyHz = 0.0;
+        double phase = 0.0;
+        double amplitude = 0.0;
+    };
+
+    /** Renders one hop of each of three oscillators into its output, sample for sample as
+        three calls of render would, in one pass that lets their recursions overlap. False,
+        writing nothing, unless all three are prepared for the same rate and hop and each
+        output holds at least N samples. */
+    [[nodiscard]] static bool renderTogether (std::array<SubOscillator, 3>& oscillators,
+                                              std::array<std::vector<double>, 3>& outputs,
+                                              const std::array<Target, 3>& targets) noexcept;
+
     State getState() const noexcept { return state; }
     std::uint32_t getStateHops() const noexcept { return stateHops; }
     double getFrequencyHz() const noexcept { return frequency; }
@@ -98,6 +116,37 @@ public:
     double getAdvancePerHz() const noexcept { return k; }
 
 private:
+    /** One oscillator's hop in flight: its law and amplitude cross-fade, the filter
+        coefficients and states in lanes (envelope, output), the last smoothed amplitude and
+        tone, and what the oscillator becomes once the hop is written. */
+    struct Voice
+    {
+        PhaseLaw law;
+        double startAmplitude = 0.0;
+        double amplitudeChange = 0.0;
+        double* out = nullptr;
+        DoubleLanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
+        DoubleLanes s1 {}, s2 {};
+        double smoothed = 0.0;
+        double tone = 0.0;
+        State newState = State::silent;
+        double endHz = 0.0;
+        double endAmplitude = 0.0;
+    };
+
+    bool isReadyFor (const std::vector<double>& output) const noexcept;
+    /** Steps the state machine, plans the hop and runs sample 0's envelope. */
+    Voice beginHop (double frequencyHz, double targetPhase, double targetAmplitude, double* output) noexcept;
+    /** Writes the last sample and keeps the filter states, phase, frequency and amplitude. */
+    void finishHop (const Voice& voice) noexcept;
+    /** True when the hop would write only zeros: silent, no amplitude, every filter state 0. */
+    static bool restsInSilence (const Voice& voice) noexcept;
+    /** Writes the zeros of a hop that rests in silence and ends it as finishHop would. */
+    void finishSilentHop (Voice& voice) noexcept;
+    /** Samples 1 to N - 1 of Count voices (the last sample's output low-pass excepted). */
+    template <std::size_t Count>
+    static void renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
+
     double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
     PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
     [[nodiscard]] bool designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;

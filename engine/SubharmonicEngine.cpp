@@ -1,5 +1,6 @@
 #include "SubharmonicEngine.h"
 
+#include "ScopedFlushToZero.h"
 #include "SubharmonicEngineImpl.h"
 
 #include <algorithm>
@@ -45,6 +46,8 @@ void SubharmonicEngine::reset()
 
 bool SubharmonicEngine::process (AudioBufferView audio)
 {
+    // Filters decaying into silence would otherwise spend most of a hop on subnormals.
+    const ScopedFlushToZero flushToZero;
     return impl->process (audio);
 }
 

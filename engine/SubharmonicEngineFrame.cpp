@@ -74,9 +74,11 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
             || ! transform.forward (frameBuffer, channels[c].spectrum))
             return false;
 
-    // Each bin summed from 0 over the channels in order, then scaled: one pass.
+    // Each bin summed from 0 over the channels in order, then scaled: one pass over the
+    // bins the pitch tracker reads (the others keep the zeros of prepare).
     const double perChannel = 1.0 / static_cast<double> (channels.size());
-    for (std::size_t k = 0; k < averagedSpectrum.size(); ++k)
+    const std::size_t binsRead = std::min (averagedSpectrum.size(), pitchTracker.getBinsRead());
+    for (std::size_t k = 0; k < binsRead; ++k)
     {
         std::complex<double> sum{};
         for (const auto& channel : channels)
@@ -112,13 +114,38 @@ LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noex
 
 bool SubharmonicEngine::Impl::renderSubs (const LookAheadEntry& settings) noexcept
 {
+    std::array<SubOscillator::Target, 3> targets;
     for (std::size_t k = 0; k < 3; ++k)
-    {
-        const auto& sub = settings[k];
-        if (subBuffers[k].size() != hop
-            || ! oscillators[k].render (subBuffers[k], sub.halfFrequency, sub.halfPhase, sub.level * subGains[k])
-            || ! subMeters[k].process (subBuffers[k].data(), hop))
+        targets[k] = {settings[k].halfFrequency, settings[k].halfPhase, settings[k].level * subGains[k]};
+    if (! SubOscillator::renderTogether (oscillators, subBuffers, targets))
+        return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (subBuffers[k].size() != hop || ! subMeters[k].process (subBuffers[k].data(), hop))
             return false;
+    return true;
+}
+
+bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const noexcept
+{
+    for (const auto& sub : subBuffers)
+        if (sub.size() != harmonics.size() || harmonics.size() != hop)
+            return false;
+    // Local copies of the ramps: the stores below cannot change them, so the compiler
+    // computes their steps once instead of once per sample. A unity drive multiplies by
+    // exactly 1, which leaves each sample as it is.
+    const GainRamp drive = saturationDrive;
+    const std::array<GainRamp, 3> feeds = subDrives;
+    const double* a = subBuffers[0].data();
+    const double* b = subBuffers[1].data();
+    const double* c = subBuffers[2].data();
+    double* out = harmonics.data();
+    for (std::size_t i = 0; i < hop; ++i)
+    {
+        double x = out[i] * drive.at (i, hop);
+        x += feeds[0].at (i, hop) * a[i];
+        x += feeds[1].at (i, hop) * b[i];
+        x += feeds[2].at (i, hop) * c[i];
+        out[i] = x;
     }
     return true;
 }
@@ -134,27 +161,13 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double c
     for (std::size_t c = 0; c < channels.size(); ++c)
     {
         auto& channel = channels[c];
-        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size())
-            || ! transform.inverse (channel.spectrum, frameBuffer)
-            || ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
-                                         frameBuffer.data(), frameBuffer.size()))
+        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size()) ||
+            ! transform.inverseOverwriting (channel.spectrum, frameBuffer) ||
+            ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
+                                      frameBuffer.data(), frameBuffer.size()))
             return false;
-        saturationDrive.apply (channel.harmonicsBuffer);
-
-        // The subs feed the saturation path before their mutes.
-        for (std::size_t k = 0; k < 3; ++k)
-        {
-            const auto& sub = subBuffers[k];
-            if (sub.size() != channel.harmonicsBuffer.size())
-                return false;
-            // A local copy of the ramp: the stores below cannot change it, so the compiler
-            // computes its step once instead of once per sample.
-            const GainRamp drive = subDrives[k];
-            double* harmonics = channel.harmonicsBuffer.data();
-            const double* feed = sub.data();
-            for (std::size_t i = 0; i < hop; ++i)
-                harmonics[i] += drive.at (i, hop) * feed[i];
-        }
+        if (! feedSubs (channel.harmonicsBuffer))
+            return false;
     }
     for (std::size_t k = 0; k < 3; ++k)
         subMutes[k].apply (subBuffers[k]);

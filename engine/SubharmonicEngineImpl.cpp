@@ -77,7 +77,7 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
     std::uint64_t order = 0;
     while ((std::uint64_t { 1 } << order) < length)
         ++order;
-    if ((std::uint64_t { 1 } << order) != length || ! transform.init (order, RealFft::Scaling::divideInverse))
+    if ((std::uint64_t {1} << order) != length || ! transform.init (order, RealFft::Scaling::none))
         return false;
 
     PitchTracker::Settings tracking;
@@ -113,8 +113,11 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
 
     channels.clear();
     channels.resize (numChannels);
+    // The inverse transform is unscaled; its 1/L (a power of two, so exact) rides on the
+    // overlap-add's window.
+    const double inverseScale = 1.0 / static_cast<double> (length);
     for (auto& channel : channels)
-        if (! channel.prepare (hop, static_cast<double> (sampleRate)))
+        if (! channel.prepare (hop, static_cast<double> (sampleRate), inverseScale))
             return false;
 
     // The shaper, saturator and filter bank start from their own neutral set-up values;

@@ -85,6 +85,8 @@ private:
     [[nodiscard]] bool analyseChannels (const StagingSet& staged, double& frameRms) noexcept;
     LookAheadEntry deriveSubSettings (double frameRms) noexcept;
     [[nodiscard]] bool renderSubs (const LookAheadEntry& settings) noexcept;
+    /** Drives one channel's harmonics and adds the three subs' feeds, in one pass. */
+    [[nodiscard]] bool feedSubs (std::vector<double>& harmonics) const noexcept;
     [[nodiscard]] bool buildHarmonics (const StagingSet& staged, double combFundamentalHz,
                                        double combPartialAmplitude) noexcept;
     [[nodiscard]] bool mix (StagingSet& staged) noexcept;

@@ -18,7 +18,7 @@ TEST (ChannelState, DryDelayIsExactlyThreeHops)
 {
     const std::size_t hop = 8;
     ChannelState state;
-    ASSERT_TRUE (state.prepare (hop, 48000.0));
+    ASSERT_TRUE (state.prepare (hop, 48000.0, 1.0));
     for (std::size_t h = 0; h < 10; ++h)
     {
         ASSERT_TRUE (state.delayDry (ramp (hop, 1.0 + static_cast<double> (h * hop))));
@@ -37,7 +37,7 @@ TEST (ChannelState, FrameIsTheLastFourHopsWindowed)
 {
     const std::size_t hop = 4;
     ChannelState state;
-    ASSERT_TRUE (state.prepare (hop, 48000.0));
+    ASSERT_TRUE (state.prepare (hop, 48000.0, 1.0));
     const std::vector<double> window (4 * hop, 2.0);
     std::vector<double> frame (4 * hop);
     for (std::size_t h = 0; h < 5; ++h)
@@ -50,8 +50,8 @@ TEST (ChannelState, FrameIsTheLastFourHopsWindowed)
 TEST (ChannelState, RefusesWrongSizes)
 {
     ChannelState state;
-    EXPECT_FALSE (state.prepare (0, 48000.0));
-    ASSERT_TRUE (state.prepare (4, 48000.0));
+    EXPECT_FALSE (state.prepare (0, 48000.0, 1.0));
+    ASSERT_TRUE (state.prepare (4, 48000.0, 1.0));
     std::vector<double> frame (16), window (16, 1.0);
     EXPECT_FALSE (state.delayDry (std::vector<double> (5)));
     EXPECT_FALSE (state.assembleFrame (std::vector<double> (3), window, frame));

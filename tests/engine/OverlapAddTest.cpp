@@ -18,7 +18,7 @@ public:
     explicit UnitRoundTrip (std::uint32_t hopSamples)
         : hop (hopSamples), history (4 * hopSamples, 0.0), frame (4 * hopSamples)
     {
-        EXPECT_TRUE (overlapAdd.prepare (hop));
+        EXPECT_TRUE (overlapAdd.prepare (hop, 1.0));
     }
 
     std::vector<double> process (const std::vector<double>& input)
@@ -92,14 +92,39 @@ TEST (OverlapAdd, ResetDropsTheTailsOfEarlierFrames)
     }
 }
 
+TEST (OverlapAdd, FrameGainGivesExactlyWhatScalingTheFramesFirstGives)
+{
+    constexpr std::uint32_t kHop = 16;
+    constexpr double kGain = 1.0 / 64.0;
+    OverlapAdd withGain;
+    OverlapAdd plain;
+    ASSERT_TRUE (withGain.prepare (kHop, kGain));
+    ASSERT_TRUE (plain.prepare (kHop, 1.0));
+    std::mt19937 random (99);
+    std::uniform_real_distribution<double> sample (-100.0, 100.0);
+    std::vector<double> frame (4 * kHop), scaledFrame (4 * kHop), a (kHop), b (kHop);
+    for (int h = 0; h < 8; ++h)
+    {
+        for (std::size_t n = 0; n < frame.size(); ++n)
+        {
+            frame[n] = sample (random);
+            scaledFrame[n] = frame[n] * kGain;
+        }
+        ASSERT_TRUE (withGain.add (a.data(), a.size(), frame.data(), frame.size()));
+        ASSERT_TRUE (plain.add (b.data(), b.size(), scaledFrame.data(), scaledFrame.size()));
+        for (std::uint32_t j = 0; j < kHop; ++j)
+            ASSERT_EQ (a[j], b[j]) << "hop " << h << " sample " << j;
+    }
+}
+
 TEST (OverlapAdd, RefusesBuffersOfTheWrongSizeAndChangesNothing)
 {
     OverlapAdd overlapAdd;
     std::vector<double> output (8, 7.0);
     std::vector<double> frame (32, 1.0);
     EXPECT_FALSE (overlapAdd.add (output.data(), output.size(), frame.data(), frame.size())); // unprepared
-    EXPECT_FALSE (overlapAdd.prepare (0));
-    ASSERT_TRUE (overlapAdd.prepare (8));
+    EXPECT_FALSE (overlapAdd.prepare (0, 1.0));
+    ASSERT_TRUE (overlapAdd.prepare (8, 1.0));
 
     EXPECT_FALSE (overlapAdd.add (output.data(), 7, frame.data(), frame.size()));
     EXPECT_FALSE (overlapAdd.add (output.data(), output.size(), frame.data(), 31));

@@ -284,3 +284,42 @@ TEST (PitchTracker, ResetMakesTheNextFrameReportBinCentres)
     ASSERT_TRUE (tracker.analyse (out, frames.spectrum, frames.frameRms));
     EXPECT_EQ (out[0].frequency, 4 * 11.71875);
 }
+
+TEST (PitchTracker, BinsAboveThoseItReadsDoNotChangeTheAnalysis)
+{
+    // The engine averages only the bins the tracker reads; anything above them must not
+    // matter. A bass partial with rich content above, analysed once as transformed and once
+    // with every unread bin replaced by a large value.
+    const std::uint64_t hop = 1024;
+    const std::uint32_t rate = 48000;
+    PitchTracker plain;
+    PitchTracker garbled;
+    ASSERT_TRUE (plain.prepare (settingsFor (rate, hop)));
+    ASSERT_TRUE (garbled.prepare (settingsFor (rate, hop)));
+    ASSERT_LT (plain.getBinsRead(), 2 * hop + 1);
+    FrameAnalysis frames (rate, hop);
+    const auto signal = [&] (std::uint64_t n)
+    {
+        const double t = static_cast<double> (n) / rate;
+        return 0.4 * std::sin (2.0 * kPi * 55.0 * t) + 0.2 * std::sin (2.0 * kPi * 110.0 * t) +
+               0.3 * std::sin (2.0 * kPi * 5000.0 * t);
+    };
+    for (std::uint64_t h = 0; h < 3; ++h)
+    {
+        ASSERT_TRUE (frames.analyse (signal, h));
+        auto spectrum = frames.spectrum;
+        for (std::size_t k = garbled.getBinsRead(); k < spectrum.size(); ++k)
+            spectrum[k] = {1.0e6, -1.0e6};
+        std::array<BandPartial, 3> expected;
+        std::array<BandPartial, 3> seen;
+        ASSERT_TRUE (plain.analyse (expected, frames.spectrum, frames.frameRms));
+        ASSERT_TRUE (garbled.analyse (seen, spectrum, frames.frameRms));
+        for (std::size_t band = 0; band < 3; ++band)
+        {
+            EXPECT_EQ (seen[band].frequency, expected[band].frequency) << "frame " << h << " band " << band;
+            EXPECT_EQ (seen[band].phase, expected[band].phase) << "frame " << h << " band " << band;
+            EXPECT_EQ (seen[band].score, expected[band].score) << "frame " << h << " band " << band;
+        }
+        EXPECT_GT (expected[0].score + expected[1].score + expected[2].score, 0.0) << "frame " << h;
+    }
+}

@@ -67,6 +67,26 @@ TEST_P (RealFftOrders, RoundTripOfNoiseIsExactUpToRounding)
         ASSERT_NEAR (back[j], frame[j], tolerance) << "sample " << j;
 }
 
+TEST_P (RealFftOrders, UnscaledInverseOverwritingItsInputIsLTimesTheScaledInverse)
+{
+    // 1/L is a power of two, so scaling is exact and the two results agree bit for bit.
+    const auto order = GetParam();
+    const std::size_t n = std::size_t {1} << order;
+    RealFft scaled;
+    RealFft unscaled;
+    ASSERT_TRUE (scaled.init (order, RealFft::Scaling::divideInverse));
+    ASSERT_TRUE (unscaled.init (order, RealFft::Scaling::none));
+    std::vector<std::complex<double>> spectrum (n / 2 + 1);
+    ASSERT_TRUE (unscaled.forward (randomFrame (n, 8), spectrum));
+    std::vector<double> reference (n);
+    ASSERT_TRUE (scaled.inverse (spectrum, reference));
+
+    std::vector<double> back (n);
+    ASSERT_TRUE (unscaled.inverseOverwriting (spectrum, back));
+    for (std::size_t j = 0; j < n; ++j)
+        ASSERT_EQ (back[j] / static_cast<double> (n), reference[j]) << "sample " << j;
+}
+
 INSTANTIATE_TEST_SUITE_P (EngineLengths, RealFftOrders, ::testing::Values (1, 2, 12, 13, 14, 15));
 
 TEST (RealFft, SinePutsHalfItsAmplitudeTimesLengthIntoItsBin)
@@ -113,6 +133,8 @@ TEST (RealFft, RefusesWrongSizesAndUseBeforeInit)
     EXPECT_FALSE (fft.forward (frame, shortSpectrum));
     EXPECT_FALSE (fft.inverse (shortSpectrum, frame));
     EXPECT_FALSE (fft.inverse (spectrum, shortFrame));
+    EXPECT_FALSE (fft.inverseOverwriting (shortSpectrum, frame));
+    EXPECT_FALSE (fft.inverseOverwriting (spectrum, shortFrame));
     EXPECT_EQ (spectrum[0], std::complex<double> (5.0, 5.0)) << "a refused call writes nothing";
 }
 

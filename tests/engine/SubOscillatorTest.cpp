@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -483,3 +484,77 @@ INSTANTIATE_TEST_SUITE_P (
                   [] (std::uint64_t n) { return std::sin (2.0 * kPi * 30.0 * static_cast<double> (n) / kRate); },
                   true}),
     [] (const auto& param) { return param.param.name; });
+
+// --- Three oscillators in one pass ---------------------------------------------------
+
+TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
+{
+    // Per hop and oscillator: frequency, phase target and amplitude. Sub A stays silent
+    // throughout (the pass only writes its zeros), B starts, glides and stops, C starts late
+    // and ends on a NaN amplitude, which counts as present.
+    using Target = SubOscillator::Target;
+    const std::vector<std::array<Target, 3>> hops {
+        {Target {0.0, 0.0, 0.0}, Target {27.5, 0.3, 0.4}, Target {0.0, 0.0, 0.0}},
+        {Target {0.0, 0.0, 0.0}, Target {28.0, 4.1, 0.5}, Target {60.0, 1.0, 0.2}},
+        {Target {0.0, 0.0, 0.0}, Target {29.0, 8.0, 0.3}, Target {61.0, 9.5, 0.25}},
+        {Target {0.0, 0.0, 0.0}, Target {0.0, 0.0, 0.0}, Target {62.0, 18.0, 0.25}},
+        {Target {0.0, 0.0, 0.0}, Target {0.0, 0.0, 0.0}, Target {62.0, 27.0, std::nan ("")}},
+    };
+    const std::array<std::uint32_t, 2> hopSizes {kHop, 7}; // 7: the tail after the four-sample steps
+    for (std::uint32_t hop : hopSizes)
+    {
+        std::array<SubOscillator, 3> together;
+        std::array<SubOscillator, 3> alone;
+        std::array<std::vector<double>, 3> outTogether;
+        std::array<std::vector<double>, 3> outAlone;
+        for (std::size_t k = 0; k < 3; ++k)
+        {
+            ASSERT_TRUE (together[k].prepare (kRate, hop));
+            ASSERT_TRUE (alone[k].prepare (kRate, hop));
+            const double index = static_cast<double> (k);
+            ASSERT_TRUE (together[k].setFilters (10.0 + 5.0 * index, 0.5, 90.0 * (index + 1.0), 2.4));
+            ASSERT_TRUE (alone[k].setFilters (10.0 + 5.0 * index, 0.5, 90.0 * (index + 1.0), 2.4));
+            outTogether[k].assign (hop, -1.0);
+            outAlone[k].assign (hop, -1.0);
+        }
+        for (std::size_t h = 0; h < hops.size(); ++h)
+        {
+            ASSERT_TRUE (SubOscillator::renderTogether (together, outTogether, hops[h]));
+            for (std::size_t k = 0; k < 3; ++k)
+            {
+                ASSERT_TRUE (
+                    alone[k].render (outAlone[k], hops[h][k].frequencyHz, hops[h][k].phase, hops[h][k].amplitude));
+                for (std::uint32_t n = 0; n < hop; ++n)
+                    ASSERT_EQ (std::memcmp (&outTogether[k][n], &outAlone[k][n], sizeof (double)), 0)
+                        << "hop size " << hop << ", hop " << h << ", sub " << k << ", sample " << n << ": "
+                        << outTogether[k][n] << " vs " << outAlone[k][n];
+                EXPECT_EQ (together[k].getState(), alone[k].getState());
+                EXPECT_EQ (together[k].getPhase(), alone[k].getPhase());
+            }
+        }
+        for (double x : outTogether[0])
+            ASSERT_TRUE (x == 0.0 && ! std::signbit (x)) << "a silent sub writes +0";
+    }
+}
+
+TEST (SubOscillatorTogether, RefusesMismatchedHopsAndWritesNothing)
+{
+    std::array<SubOscillator, 3> oscillators;
+    std::array<std::vector<double>, 3> outputs;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE (oscillators[k].prepare (kRate, k == 2 ? kHop / 2 : kHop));
+        outputs[k].assign (kHop, 5.0);
+    }
+    const std::array<SubOscillator::Target, 3> targets {SubOscillator::Target {30.0, 0.0, 0.5},
+                                                        SubOscillator::Target {40.0, 0.0, 0.5},
+                                                        SubOscillator::Target {50.0, 0.0, 0.5}};
+    EXPECT_FALSE (SubOscillator::renderTogether (oscillators, outputs, targets));
+    ASSERT_TRUE (oscillators[2].prepare (kRate, kHop));
+    outputs[1].resize (kHop - 1);
+    EXPECT_FALSE (SubOscillator::renderTogether (oscillators, outputs, targets));
+    for (const auto& output : outputs)
+        for (double x : output)
+            ASSERT_EQ (x, 5.0);
+    EXPECT_EQ (oscillators[0].getState(), SubOscillator::State::silent);
+}

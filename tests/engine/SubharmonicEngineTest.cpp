@@ -1,5 +1,6 @@
-#include "EngineTestSupport.h"
 #include "SubharmonicEngine.h"
+#include "EngineTestSupport.h"
+#include "ScopedFlushToZero.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,22 @@ TEST (SubharmonicEngine, MeterValuesKeepTheirLastReadingWhileWaiting)
     // The last hops before the reset measured silence (RMS), the peak still holds.
     EXPECT_EQ ((*engine.getMeterValues())[MeterValues::kDryBase], enginetest::kOff);
     EXPECT_NEAR ((*engine.getMeterValues())[MeterValues::kDryBase + 1], -6.0206f, 1e-3f);
+}
+
+TEST (SubharmonicEngine, ProcessHandsBackTheCallersFloatingPointMode)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 2)));
+    auto signal = enginetest::noise (2, 5000, 3);
+    const auto before = ScopedFlushToZero::read();
+    AudioBufferView view;
+    view.numChannels = 2;
+    view.numSamples = signal[0].size();
+    view.channels[0] = signal[0].data();
+    view.channels[1] = signal[1].data();
+    EXPECT_TRUE (engine.process (view));
+    EXPECT_EQ (ScopedFlushToZero::read(), before);
+    view.numChannels = 1; // refused: the mode comes back on that path too
+    EXPECT_FALSE (engine.process (view));
+    EXPECT_EQ (ScopedFlushToZero::read(), before);
 }
