@@ -65,10 +65,10 @@ for target in "${targets[@]}"; do
         for input in "$folder"/*; do
             # JUCE's parsers recurse once per nesting level: replay on a host-sized
             # stack of 1 MB so a deep input shows as an overflow.
-            if (ulimit -s 1024 && "$program" -timeout="$limit" "$input") >"$build/replay.log" 2>&1; then
+            if (ulimit -s 1024 && "$program" -timeout="$limit" "$input") >"$build/replay-$target-$(basename "$input").log" 2>&1; then
                 echo "pass  $target/$(basename "$input")"
             else
-                echo "FAIL  $target/$(basename "$input")"
+                echo "FAIL  $target/$(basename "$input") (see $build/replay-$target-$(basename "$input").log)"
                 failed+=("$target/$(basename "$input")")
             fi
         done
