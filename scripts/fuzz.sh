@@ -43,6 +43,8 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
+# The targets keep JUCE and their processors alive until the process ends, on purpose (see
+# tests/fuzz/FuzzEnvironment.h), so the leak check at exit would only report those.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
