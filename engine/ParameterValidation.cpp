@@ -12,10 +12,15 @@ bool allFinite (std::initializer_list<float> values) noexcept
     return true;
 }
 
-/** Off (minus infinity) or an ordinary level. */
 bool isLevelDb (float db) noexcept
 {
-    return std::isfinite (db) || (std::isinf (db) && db < 0.0f);
+    return db >= kMinLevelDb && db <= kMaxLevelDb;
+}
+
+/** Off (minus infinity) or a level. */
+bool isMixLevelDb (float db) noexcept
+{
+    return isLevelDb (db) || (std::isinf (db) && db < 0.0f);
 }
 
 template <std::size_t n>
@@ -56,8 +61,8 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
         if (! isFrequency (hz, nyquist))
             return false;
     for (std::size_t k = 0; k < 3; ++k)
-        if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist)
-            || ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isLevelDb (d.subGainDb[k]))
+        if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
+            ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]))
             return false;
     for (float hz : { d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz,
                       d.satLowShelfHz })
@@ -67,14 +72,16 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
         if (! isQ (q))
             return false;
     for (float db : { d.outputGainDb, d.originalGainDb, d.satGainDb })
+        if (! isMixLevelDb (db))
+            return false;
+    // The make-up gain is finite only when its argument was above 0.
+    for (float db : {d.satInputGainDb, d.satMakeupGainDb, d.satHighShelfGainDb, d.satLowShelfGainDb})
         if (! isLevelDb (db))
             return false;
 
-    // The make-up gain is finite only when its argument was above 0.
-    return d.combZones >= 0 && allFinite (d.subBodyBalance) && allFinite (d.subCompression)
-           && allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio)
-           && allFinite (d.subDrive) && allFinite (d.subAttack)
-           && allFinite ({ d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satInputGainDb, d.satColor,
-                           d.satBlendPositive, d.satBlendNegative, d.satMakeupGainDb, d.satHighShelfGainDb,
-                           d.satLowShelfGainDb, d.satDrive });
+    return d.combZones >= 0 && allFinite (d.subBodyBalance) && allFinite (d.subCompression) &&
+           allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) &&
+           allFinite (d.subDrive) && allFinite (d.subAttack) &&
+           allFinite ({d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satBlendPositive,
+                       d.satBlendNegative, d.satDrive});
 }

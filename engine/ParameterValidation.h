@@ -7,8 +7,16 @@
     rate itself is checked against the table of supported rates separately. */
 bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept;
 
-/** A per-block setting the engine can apply at sampleRate: every field finite (levels in
-    dB may also be minus infinity, meaning off), every frequency inside (0, half the rate),
-    every Q above 0 and a non-negative number of comb zones. A refused block is not applied
-    at all, so a host sending garbage keeps the previous sound. */
+/** The range of every level in dB of a per-block setting: the mix gains (subs, saturation,
+    original, output) and the saturator's input, make-up and shelf gains. A gain much above
+    it overflows single precision on its way to a linear factor (past about +770 dB), and an
+    infinite factor times a silent sample gives NaN. */
+constexpr float kMinLevelDb = -100.0f;
+constexpr float kMaxLevelDb = 12.0f;
+
+/** A per-block setting the engine can apply at sampleRate: every field finite, every level
+    inside kMinLevelDb..kMaxLevelDb (the mix gains may also be minus infinity, meaning off),
+    every frequency inside (0, half the rate), every Q above 0 and a non-negative number of
+    comb zones. A refused block is not applied at all, so a host sending garbage keeps the
+    previous sound. */
 bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept;

@@ -7,6 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq \
     build-essential cmake ninja-build pkg-config \
+    clang libclang-rt-dev \
     juce-modules-source juce-tools \
     libfftw3-dev fst-dev \
     libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds what is missing and runs every test: the whole project (plug-ins, unit tests,
 # the host-level test of the built plug-in files) under a virtual display, the engine's
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
-# the benchmarks.
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
+# benchmarks, and a few seconds of each fuzz target over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${VARNOTH_SKIP_DEPS:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
@@ -22,3 +22,6 @@ build/bench/engine_bench --benchmark_min_time=0.01
 
 echo "== all tests"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== fuzz targets (a short, fixed run from each seed corpus)"
+bash scripts/fuzz.sh ci

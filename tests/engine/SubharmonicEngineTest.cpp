@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -209,3 +212,93 @@ TEST (SubharmonicEngine, ProcessHandsBackTheCallersFloatingPointMode)
     EXPECT_FALSE (engine.process (view));
     EXPECT_EQ (ScopedFlushToZero::read(), before);
 }
+
+namespace
+{
+struct LevelField
+{
+    const char* name;
+    float& (*field) (Dyn&);
+    bool mayBeOff;
+};
+
+const LevelField levelFields[] = {
+    {"subGainA", [] (Dyn& d) -> float& { return d.subGainDb[0]; }, true},
+    {"subGainB", [] (Dyn& d) -> float& { return d.subGainDb[1]; }, true},
+    {"subGainC", [] (Dyn& d) -> float& { return d.subGainDb[2]; }, true},
+    {"satGain", [] (Dyn& d) -> float& { return d.satGainDb; }, true},
+    {"originalGain", [] (Dyn& d) -> float& { return d.originalGainDb; }, true},
+    {"outputGain", [] (Dyn& d) -> float& { return d.outputGainDb; }, true},
+    {"satInputGain", [] (Dyn& d) -> float& { return d.satInputGainDb; }, false},
+    {"satMakeupGain", [] (Dyn& d) -> float& { return d.satMakeupGainDb; }, false},
+    {"satHighShelfGain", [] (Dyn& d) -> float& { return d.satHighShelfGainDb; }, false},
+    {"satLowShelfGain", [] (Dyn& d) -> float& { return d.satLowShelfGainDb; }, false},
+};
+
+struct OutOfRangeLevel
+{
+    const char* name;
+    float db;
+};
+
+const OutOfRangeLevel outOfRangeLevels[] = {
+    {"justAboveTop", 12.5f},
+    {"thousandDb", 1000.0f},
+    {"largestFloat", std::numeric_limits<float>::max()},
+    {"justBelowFloor", -100.5f},
+    {"lowestFloat", std::numeric_limits<float>::lowest()},
+};
+
+using LevelCase = std::tuple<LevelField, OutOfRangeLevel>;
+} // namespace
+
+class SubharmonicEngineLevelRange : public ::testing::TestWithParam<LevelCase>
+{
+};
+
+TEST_P (SubharmonicEngineLevelRange, RefusesALevelOutsideTheRangeAndKeepsThePreviousSetting)
+{
+    const auto& [level, value] = GetParam();
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    auto d = enginetest::transparent();
+    d.outputGainDb = -6.0206f;
+    ASSERT_TRUE (engine.update (d));
+
+    auto bad = enginetest::transparent();
+    level.field (bad) = value.db;
+    EXPECT_FALSE (engine.update (bad));
+
+    // Still at half gain: the refused block changed nothing.
+    auto s = enginetest::constant (1, 8 * 1024, 1.0f);
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {512}));
+    EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    FieldsAndValues, SubharmonicEngineLevelRange,
+    ::testing::Combine (::testing::ValuesIn (levelFields), ::testing::ValuesIn (outOfRangeLevels)),
+    [] (const auto& testCase)
+    { return std::string (std::get<0> (testCase.param).name) + "_" + std::get<1> (testCase.param).name; });
+
+class SubharmonicEngineLevelEnds : public ::testing::TestWithParam<LevelField>
+{
+};
+
+TEST_P (SubharmonicEngineLevelEnds, AcceptsBothEndsOfTheRangeAndOffOnlyForMixGains)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    for (float db : {-100.0f, 12.0f})
+    {
+        auto d = enginetest::transparent();
+        GetParam().field (d) = db;
+        EXPECT_TRUE (engine.update (d)) << db;
+    }
+    auto off = enginetest::transparent();
+    GetParam().field (off) = enginetest::kOff;
+    EXPECT_EQ (engine.update (off), GetParam().mayBeOff);
+}
+
+INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineLevelEnds, ::testing::ValuesIn (levelFields),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
