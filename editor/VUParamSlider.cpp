@@ -109,14 +109,12 @@ juce::Rectangle<int> VUParamSlider::meterColumn (const MeterGeometry& geometry, 
 
 void VUParamSlider::repaintChangedMeters()
 {
-    // A window that is hidden or minimised shows nothing; it repaints as a whole when it
-    // shows again.
-    if (! isShowing())
-        return;
-
     const auto geometry = getMeterGeometry();
     const auto picture = pictureOf (geometry);
-    if (picture == requestedPicture)
+    // Asked second: on some systems whether a window is minimised is a question to the
+    // window system. A window that is hidden or minimised repaints as a whole when it shows
+    // again.
+    if (picture == requestedPicture || ! isShowing())
         return;
 
     // Between one and two meters the scale and the thumb marker move too.
