@@ -232,8 +232,11 @@ void MainMenuBar::askToReplace (const juce::File& file, std::function<void (bool
         juce::ModalCallbackFunction::create (
             [safeThis = juce::Component::SafePointer<MainMenuBar> (this), onAnswer = std::move (onAnswer)] (int result)
             {
-                if (safeThis != nullptr)
-                    onAnswer (result == 1);
+                if (safeThis == nullptr)
+                    return;
+                // Leaving the modal state leaves the window on screen: an answered question goes.
+                safeThis->replaceBox.reset();
+                onAnswer (result == 1);
             }),
         false);
 }

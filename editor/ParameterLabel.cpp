@@ -52,6 +52,18 @@ ParameterLabel::~ParameterLabel()
         parameter->endChangeGesture();
 }
 
+void ParameterLabel::setSuffix (const juce::String& newSuffix)
+{
+    suffix = newSuffix;
+    refreshText();
+}
+
+void ParameterLabel::setDecimals (int newDecimals)
+{
+    decimals = newDecimals;
+    refreshText();
+}
+
 juce::String ParameterLabel::formatValue (float value) const
 {
     const auto number = decimals == 0 ? truncatedText (value) : juce::String (static_cast<double> (value), decimals);
@@ -68,9 +80,31 @@ void ParameterLabel::onParameterValue (float value)
     updateText (value);
 }
 
+float ParameterLabel::currentValue() const
+{
+    const auto& range = parameter->getNormalisableRange();
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+}
+
+void ParameterLabel::refreshText()
+{
+    updateText (currentValue());
+}
+
 void ParameterLabel::writeNormalised (float normalised)
 {
     parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+}
+
+void ParameterLabel::writeAsShown (float normalised)
+{
+    const auto& range = parameter->getNormalisableRange();
+    const auto value = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+    const auto shown = formatValue (value).getFloatValue();
+    const auto shownNormalised = range.convertTo0to1 (range.snapToLegalValue (shown));
+    // Only a change reaches the host: an edit that ends on the value held writes nothing.
+    if (shownNormalised != parameter->getValue())
+        writeNormalised (shownNormalised);
 }
 
 void ParameterLabel::mouseDown (const juce::MouseEvent&)
@@ -93,29 +127,32 @@ void ParameterLabel::mouseDrag (const juce::MouseEvent& e)
 
 void ParameterLabel::mouseUp (const juce::MouseEvent& e)
 {
+    const bool dragged = e.mouseWasDraggedSinceMouseDown();
+    // Inside the drag's own gesture, so the host records one change that ends as shown.
+    if (dragged)
+        writeAsShown (parameter->getValue());
     if (gestureOpen)
     {
         gestureOpen = false;
         parameter->endChangeGesture();
     }
-    if (! e.mouseWasDraggedSinceMouseDown())
+    if (! dragged)
         showEditor();
 }
 
 void ParameterLabel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    writeNormalised (parameter->getValue() - wheel.deltaY);
+    writeAsShown (parameter->getValue() - wheel.deltaY);
     popup.mouseWheelMove (e, wheel);
 }
 
-void ParameterLabel::valueChanged (juce::Value&)
+void ParameterLabel::textWasEdited()
 {
     const auto& range = parameter->getNormalisableRange();
     const auto typed = getText().getFloatValue();
-    writeNormalised (range.convertTo0to1 (range.snapToLegalValue (typed)));
-
-    const auto current = juce::jlimit (0.0f, 1.0f, parameter->getValue());
-    updateText (range.snapToLegalValue (range.convertFrom0to1 (current)));
+    writeAsShown (range.convertTo0to1 (range.snapToLegalValue (typed)));
+    // What was typed gives way to the value in the label's own format, changed or not.
+    refreshText();
 }
 
 void ParameterLabel::paint (juce::Graphics& g)

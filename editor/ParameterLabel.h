@@ -14,8 +14,10 @@ namespace zr::tz
     writes). A click opens the text editor, and beside it a popup with a slider for the
     same parameter and the range's ends.
 
-    Every text the label takes is read back as a number and written to the parameter, so
-    a value shown with fewer decimals than it has ends up as shown. */
+    An edit of the user's on the label (a drag, a wheel step, a typed entry) ends with the
+    value as the label shows it, so a value shown with fewer decimals than it has ends up as
+    shown. Showing a value never writes it: a refresh, from the host, a preset or the window
+    opening, leaves the parameter as it is. */
 class ParameterLabel : public juce::Label
 {
 public:
@@ -42,8 +44,10 @@ public:
     explicit ParameterLabel (juce::RangedAudioParameter& parameter);
     ~ParameterLabel() override;
 
-    /** Appended to the value text from the next text refresh on. */
-    void setSuffix (const juce::String& newSuffix) { suffix = newSuffix; }
+    /** Appended to the value text; the text shows it at once. */
+    void setSuffix (const juce::String& newSuffix);
+    /** Decimal places of the value text, 0 for an integer; the text shows them at once. */
+    void setDecimals (int newDecimals);
 
     /** Shows a value (in the parameter's own units) in the label's format. */
     void updateText (float value);
@@ -59,20 +63,24 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
-    /** Decimal places of the value text; 0 shows an integer. */
-    int decimals = 2;
-
 protected:
-    void valueChanged (juce::Value& value) override;
+    void textWasEdited() override;
 
 private:
     void onParameterValue (float value);
     void showPopup();
     void hidePopup();
     void writeNormalised (float normalised);
+    /** Ends an edit of the user's: the parameter takes the value the label shows for the
+        normalised value. */
+    void writeAsShown (float normalised);
+    /** The parameter's value in its own units. */
+    float currentValue() const;
+    void refreshText();
 
     juce::RangedAudioParameter* parameter;
     juce::String suffix;
+    int decimals = 2;
     float dragStartValue = 0.0f;
     bool gestureOpen = false;
     Popup popup;

@@ -57,14 +57,72 @@ void VUParamSlider::setMono (float rmsDb, float peakDb)
     stereo = false;
     levels[rms0] = rmsDb;
     levels[peak0] = peakDb;
-    repaint();
+    repaintChangedMeters();
 }
 
 void VUParamSlider::setStereo (float rms0Db, float rms1Db, float peak0Db, float peak1Db)
 {
     stereo = true;
     levels = {rms0Db, rms1Db, peak0Db, peak1Db};
-    repaint();
+    repaintChangedMeters();
+}
+
+bool VUParamSlider::MeterPicture::operator== (const MeterPicture& other) const noexcept
+{
+    return stereo == other.stereo && rmsTopPx == other.rmsTopPx && peakTopPx == other.peakTopPx;
+}
+
+VUParamSlider::MeterPicture VUParamSlider::pictureOf (const MeterGeometry& geometry) const
+{
+    // Positions within half a device pixel of each other draw the same pixels, to the eye.
+    const auto pixelsPerUnit = Component::getApproximateScaleFactorForComponent (this);
+    const auto row = [&] (float proportion, float offset)
+    {
+        return proportion > 0.0f
+                   ? juce::roundToInt (((1.0f - proportion) * geometry.barHeight + offset) * pixelsPerUnit)
+                   : MeterPicture::noBar;
+    };
+
+    MeterPicture picture;
+    picture.stereo = stereo;
+    const int channels = stereo ? 2 : 1;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto slot = static_cast<size_t> (channel);
+        picture.rmsTopPx[slot] = row (proportionOf (levels[static_cast<size_t> (channel == 0 ? rms0 : rms1)]), 0.0f);
+        picture.peakTopPx[slot] =
+            row (proportionOf (levels[static_cast<size_t> (channel == 0 ? peak0 : peak1)]), -peakMarkerHeight / 2.0f);
+    }
+    return picture;
+}
+
+juce::Rectangle<int> VUParamSlider::meterColumn (const MeterGeometry& geometry, bool stereo)
+{
+    const auto width = stereo ? 2.0f * geometry.barWidth * 2.0f / 3.0f + stereoBarGap : geometry.barWidth;
+    // One pixel around the bars for their antialiased edges; the peak marker reaches half
+    // its height above the top of the range.
+    return juce::Rectangle<float> (geometry.barX, -peakMarkerHeight / 2.0f, width,
+                                   geometry.barHeight + peakMarkerHeight)
+        .expanded (1.0f)
+        .getSmallestIntegerContainer();
+}
+
+void VUParamSlider::repaintChangedMeters()
+{
+    const auto geometry = getMeterGeometry();
+    const auto picture = pictureOf (geometry);
+    // Asked second: on some systems whether a window is minimised is a question to the
+    // window system. A window that is hidden or minimised repaints as a whole when it shows
+    // again.
+    if (picture == requestedPicture || ! isShowing())
+        return;
+
+    // Between one and two meters the scale and the thumb marker move too.
+    if (picture.stereo != requestedPicture.stereo)
+        repaint();
+    else
+        repaint (meterColumn (geometry, stereo).getIntersection (getLocalBounds()));
+    requestedPicture = picture;
 }
 
 double VUParamSlider::valueToProportionOfLength (double value)

@@ -10,6 +10,10 @@ namespace zr::tz
     one or two level meters (an RMS bar and a peak marker per channel), a decibel scale to
     the right of the bars and the slider's value box below.
 
+    Readings arrive many times a second; the slider repaints only when they move something
+    on screen by a whole pixel, only the meter column unless the layout changes between one
+    and two meters, and not at all while it is not showing.
+
     Readings, the fader position and the scale all map through the parameter's own range,
     so for a stepped gain range the meters share the fader's steps. A reading at or below
     the range's start (minus infinity included) draws nothing. A click leaves the value
@@ -51,6 +55,23 @@ public:
     MeterGeometry getMeterGeometry();
 
 private:
+    /** What the meters draw, as rows of device pixels: a bar's top and a peak marker's
+        top per channel, or noBar when it is not drawn. */
+    struct MeterPicture
+    {
+        static constexpr int noBar = -1;
+        bool stereo = false;
+        std::array<int, 2> rmsTopPx {noBar, noBar};
+        std::array<int, 2> peakTopPx {noBar, noBar};
+
+        bool operator== (const MeterPicture& other) const noexcept;
+    };
+
+    MeterPicture pictureOf (const MeterGeometry& geometry) const;
+    /** Repaints what the new readings change on screen, if the slider is showing. */
+    void repaintChangedMeters();
+    /** The area the meters draw in, bars, peak markers and their soft edges included. */
+    static juce::Rectangle<int> meterColumn (const MeterGeometry& geometry, bool stereo);
     void drawMeters (juce::Graphics& g, const MeterGeometry& geometry);
     void drawThumbMarker (juce::Graphics& g, const MeterGeometry& geometry);
     juce::ColourGradient makeFillGradient (float barHeight) const;
@@ -66,6 +87,8 @@ private:
     std::array<float, 4> levels;
     bool stereo = false;
     juce::ColourGradient meterGradient;
+    /** The meters as the last repaint asked for them. */
+    MeterPicture requestedPicture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUParamSlider)
 };

@@ -81,12 +81,10 @@ VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpda
         }
     }
 
-    // The labels take these formats at their next text refresh, which their own write-back
-    // of the first text brings about.
     for (const auto index : hertzLabels)
         labels.at (index)->setSuffix (" Hz");
     for (const auto index : wholeNumberLabels)
-        labels.at (index)->decimals = 0;
+        labels.at (index)->setDecimals (0);
 
     for (auto* slider : { &subASlider, &subBSlider, &subCSlider, &saturationSlider, &originalSlider, &outputSlider })
         addAndMakeVisible (slider);

@@ -131,6 +131,53 @@ inline void tolerateXErrors()
     static_cast<void> (installed);
 }
 
+/** Counts the repaints a component asks for, its children's included, and the area they
+    cover; the component paints as it would without it. The component owns it. */
+class RepaintRequests : public juce::CachedComponentImage
+{
+public:
+    static RepaintRequests& attachTo (juce::Component& component)
+    {
+        auto* requests = new RepaintRequests (component);
+        component.setCachedComponentImage (requests);
+        requests->clear();
+        return *requests;
+    }
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+
+    bool invalidateAll() override
+    {
+        ++wholeComponent;
+        area = area.getUnion (component.getLocalBounds());
+        return true;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& part) override
+    {
+        ++parts;
+        area = area.getUnion (part);
+        return true;
+    }
+
+    void releaseResources() override { }
+
+    void clear()
+    {
+        wholeComponent = parts = 0;
+        area = {};
+    }
+
+    int wholeComponent = 0;
+    int parts = 0;
+    juce::Rectangle<int> area;
+
+private:
+    explicit RepaintRequests (juce::Component& target) : component (target) { }
+
+    juce::Component& component;
+};
+
 /** Whether windows can be created: a display is needed (the test script runs under Xvfb). */
 inline bool hasDisplay()
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace zr::tz;
@@ -135,7 +137,12 @@ bool isLogoRed (juce::Colour pixel)
 TEST_F (EditorWindow, DrawsTheWholeWindowScaledAtTheSmallestAndLargestCommonWidths)
 {
     auto editor = open();
+    // As a user sees it: after the messages the opening posted.
+    zr::tz::testing::dispatchPendingMessages();
     const auto atDesign = snapshotToFile (*editor, "window-765.png");
+    auto* lowestFrequency = dynamic_cast<juce::Label*> (findNamed (*editor, "SubA Lower Freq"));
+    ASSERT_NE (lowestFrequency, nullptr);
+    EXPECT_EQ (lowestFrequency->getText(), "10 Hz") << "the picture shows the label in its format";
     ASSERT_EQ (atDesign.getWidth(), 765);
     // The background, right of the band panel and below the original level.
     EXPECT_EQ (atDesign.getPixelAt (560, 500), juce::Colour (0xff02243b));
@@ -190,6 +197,59 @@ TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAway
     box->exitModalState (1);
     zr::tz::testing::dispatchPendingMessages();
     EXPECT_EQ (watch.getComponent(), nullptr) << "a dismissed box deletes itself";
+}
+
+/** A bass tone loud enough to move the input meters, a little louder with every call. */
+void playRisingTone (juce::AudioProcessor& processor, int call)
+{
+    constexpr int blockSize = 512;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto level = 0.1f * static_cast<float> (call + 1);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (
+                channel, i,
+                level * std::sin (juce::MathConstants<float>::twoPi * 60.0f * static_cast<float> (i) / 48000.0f));
+    for (int block = 0; block < 8; ++block)
+        processor.processBlock (buffer, midi);
+}
+
+TEST_F (EditorWindow, AsksForNoRepaintWhileNothingChangesAndOnlyForTheMetersWhenTheyMove)
+{
+    if (! zr::tz::testing::hasDisplay())
+        GTEST_SKIP() << "only a showing window repaints: run under a display (scripts/test.sh uses Xvfb)";
+
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    auto editor = open();
+    editor->addToDesktop (0);
+    auto* panel = mainComponentOf (*editor);
+    ASSERT_NE (panel, nullptr);
+    // The first reading turns the input and output meters to stereo.
+    panel->timerCallback();
+    zr::tz::testing::dispatchPendingMessages();
+    auto& requests = zr::tz::testing::RepaintRequests::attachTo (*panel);
+
+    // A second of the meters' timer with no audio.
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        panel->timerCallback();
+        zr::tz::testing::dispatchPendingMessages();
+    }
+    EXPECT_EQ (requests.wholeComponent + requests.parts, 0) << requests.area.toString();
+
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        playRisingTone (processor, tick);
+        panel->timerCallback();
+        zr::tz::testing::dispatchPendingMessages();
+    }
+    EXPECT_EQ (requests.wholeComponent, 0);
+    EXPECT_GE (requests.parts, 5) << "moving meters repaint";
+    // The input meters lie in the original and output sliders (542, 114) to (778, 437).
+    EXPECT_TRUE (juce::Rectangle<int> (542, 114, 236, 323).contains (requests.area)) << requests.area.toString();
+    processor.releaseResources();
 }
 
 TEST_F (EditorWindow, OpensAsADesktopWindowThatKeepsItsRatio)

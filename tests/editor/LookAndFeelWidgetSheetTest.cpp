@@ -1,3 +1,4 @@
+#include "EditorTestSupport.h"
 #include "LookAndFeelDrawingTesting.h"
 
 #include <MainMenuBar.h>
@@ -83,15 +84,12 @@ private:
 
     void addButtons()
     {
-        menuBar.setBounds (20, 24, 330, 32);
+        // The bar as the window shows it, with its own buttons only.
+        menuBar.setBounds (20, 24, 420, 36);
         addAndMakeVisible (menuBar);
-        for (auto* button : {&addButton (menuBar, "button a b;A", "A | B", {8, 8, 56, 16}),
-                             &addButton (menuBar, "button a b copy", "Copy", {68, 8, 50, 16}),
-                             &addButton (menuBar, "preset", "PRESET 1", {150, 8, 128, 16})})
-            button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
 
-        addButton (*this, "button a b;B", "A | B", {370, 32, 70, 24});
-        addButton (*this, "button a b;A", "A | B", {450, 32, 70, 24}).setEnabled (false);
+        addButton (*this, "button a b;B", "A | B", {460, 30, 70, 24});
+        addButton (*this, "button a b;A", "A | B", {540, 30, 70, 24}).setEnabled (false);
         addButton (*this, "plain", "Save", {20, 66, 80, 24});
         addButton (*this, "link button", "", {120, 66, 60, 24});
         addButton (*this, "link button", "", {200, 66, 60, 24}).setToggleState (true, juce::dontSendNotification);
@@ -197,6 +195,12 @@ TEST_F (WidgetSheetTest, RendersWidgetsToAPng)
     juce::Image snapshot;
     {
         WidgetSheet sheet (*lookAndFeel, processor);
+        // A change since the compare copy: the bar lights "A", enables "Copy" and dims the
+        // preset's name.
+        auto* parameter = processor.getParameters().getFirst();
+        parameter->setValueNotifyingHost (parameter->getValue() + 0.1f);
+        processor.getValueTreeState().copyState();
+        zr::tz::testing::dispatchPendingMessages();
         snapshot = sheet.createComponentSnapshot (sheet.getLocalBounds());
     }
 

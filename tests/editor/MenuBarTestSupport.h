@@ -12,8 +12,8 @@
 
 namespace zr::tz::testing
 {
-/** A menu bar whose file choosers are answered by the test. */
-class TestMenuBar : public MainMenuBar
+/** A menu bar whose file choosers are answered by the test; it asks its own questions. */
+class ChooserAnsweringMenuBar : public MainMenuBar
 {
 public:
     using MainMenuBar::MainMenuBar;
@@ -31,6 +31,23 @@ public:
         callback (chosen);
     }
 
+protected:
+    void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen) override
+    {
+        chooserRequests.push_back (request);
+        pendingChooser = std::move (onChosen);
+    }
+
+private:
+    ChooserCallback pendingChooser;
+};
+
+/** A menu bar whose file choosers and questions are answered by the test. */
+class TestMenuBar : public ChooserAnsweringMenuBar
+{
+public:
+    using ChooserAnsweringMenuBar::ChooserAnsweringMenuBar;
+
     /** The files asked about, in order. */
     juce::Array<juce::File> replaceQuestions;
 
@@ -43,12 +60,6 @@ public:
     }
 
 protected:
-    void launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen) override
-    {
-        chooserRequests.push_back (request);
-        pendingChooser = std::move (onChosen);
-    }
-
     void askToReplace (const juce::File& file, std::function<void (bool)> onAnswer) override
     {
         replaceQuestions.add (file);
@@ -56,7 +67,6 @@ protected:
     }
 
 private:
-    ChooserCallback pendingChooser;
     std::function<void (bool)> pendingQuestion;
 };
 

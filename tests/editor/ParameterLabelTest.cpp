@@ -8,7 +8,7 @@ using namespace zr::tz::testing;
 
 namespace
 {
-/** A label on a panel-like parent, with its first text written back as the panel sees it. */
+/** A label on a panel-like parent. */
 class ParameterLabelTest : public ::testing::Test
 {
 protected:
@@ -202,7 +202,7 @@ TEST_P (ParameterLabelTyping, TypedTextSetsTheValueWithoutAGesture)
     auto& frequency = processor.add ("freq", "SubA Xover", {32.0f, 56.0f}, 36.0f);
     ParameterLabel hz {frequency};
     hz.setSuffix (" Hz");
-    hz.decimals = 0;
+    hz.setDecimals (0);
     parent.addAndMakeVisible (hz);
     hz.setBounds (10, 10, 60, 20);
     pumpMessages();
@@ -240,22 +240,44 @@ struct FormatCase
     const char* suffix;
     float value;
     const char* text;
-    float writtenBack;
+    float shownValue;
 };
 
 class ParameterLabelFormat : public ParameterLabelTest, public ::testing::WithParamInterface<FormatCase>
 {
+protected:
+    void SetUp() override
+    {
+        label.setDecimals (GetParam().decimals);
+        label.setSuffix (GetParam().suffix);
+        setValue (GetParam().value);
+        recorder.clear();
+    }
 };
 
-TEST_P (ParameterLabelFormat, ShowsTheValueAndWritesBackWhatItShows)
+TEST_P (ParameterLabelFormat, ShowsAValueFromElsewhereWithoutWritingIt)
 {
     const auto c = GetParam();
-    label.decimals = c.decimals;
-    label.setSuffix (c.suffix);
-    setValue (c.value);
+    EXPECT_EQ (label.getText(), c.text);
+    pumpMessages();
+    EXPECT_EQ (value(), amount.convertFrom0to1 (amount.convertTo0to1 (c.value)));
+    EXPECT_EQ (recorder.writesOutsideGesture + recorder.writesInGesture, 0);
+}
+
+TEST_P (ParameterLabelFormat, DragEndsOnTheValueItShowsInsideItsGesture)
+{
+    const auto c = GetParam();
+    // Away and back: the drag ends where it began, on a value the label shows shortened.
+    mouse.press ({30.0f, 10.0f});
+    mouse.dragTo ({70.0f, 10.0f});
+    mouse.dragTo ({30.0f, 10.0f});
+    mouse.release ({30.0f, 10.0f}, true);
+    pumpMessages();
 
     EXPECT_EQ (label.getText(), c.text);
-    EXPECT_NEAR (value(), c.writtenBack, 1.0e-4f);
+    EXPECT_NEAR (value(), c.shownValue, 1.0e-4f);
+    EXPECT_EQ (recorder.writesOutsideGesture, 0);
+    EXPECT_EQ (recorder.ends, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ParameterLabelFormat,
@@ -267,16 +289,34 @@ INSTANTIATE_TEST_SUITE_P (Formats, ParameterLabelFormat,
                                              FormatCase {2, "", 0.5f, "0.50", 0.5f},
                                              FormatCase {1, "%", 12.34f, "12.3%", 12.3f}));
 
-TEST_F (ParameterLabelTest, FirstTextTakesTheFormatSetAfterConstruction)
+TEST_F (ParameterLabelTest, WheelStepEndsOnTheValueItShows)
+{
+    label.setDecimals (0);
+    setValue (41.92f);
+    recorder.clear();
+
+    mouse.wheel ({30.0f, 10.0f}, 0.001f);
+
+    EXPECT_EQ (label.getText(), "41");
+    EXPECT_NEAR (value(), 41.0f, 1.0e-4f);
+    EXPECT_EQ (recorder.writesOutsideGesture, 1) << "one write, already as shown";
+}
+
+TEST_F (ParameterLabelTest, FormatSetAfterConstructionShowsAtOnceAndWritesNothing)
 {
     auto& frequency = processor.add ("freq", "SubA Xover", {32.0f, 56.0f}, 36.0f);
+    frequency.setValueNotifyingHost (frequency.convertTo0to1 (41.92f));
+    ParameterRecorder frequencyRecorder {frequency};
     ParameterLabel hz {frequency};
-    EXPECT_EQ (hz.getText(), "36.00");
+    EXPECT_EQ (hz.getText(), "41.92");
     hz.setSuffix (" Hz");
-    hz.decimals = 0;
-    pumpMessages();
-    EXPECT_EQ (hz.getText(), "36 Hz");
+    hz.setDecimals (0);
+    EXPECT_EQ (hz.getText(), "41 Hz");
     EXPECT_EQ (hz.getName(), "SubA Xover");
+
+    pumpMessages();
+    EXPECT_EQ (frequencyRecorder.writesOutsideGesture, 0);
+    EXPECT_FLOAT_EQ (frequency.convertFrom0to1 (frequency.getValue()), 41.92f);
 }
 
 TEST_F (ParameterLabelTest, LabelDestroyedMidDragClosesItsGesture)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace zr::tz::varnoth::v1;
 using namespace zr::tz::varnoth::v1::testing;
@@ -14,7 +16,7 @@ class VarnothEditorTest : public ::testing::Test
 protected:
     VarnothEditorTest() : window (openWindow (processor)), panel (panelOf (*window))
     {
-        // The labels write back their first texts, and take their formats, asynchronously.
+        // As a user first sees it: after the messages the window's opening posted.
         zr::tz::testing::pumpMessages();
     }
 
@@ -148,12 +150,70 @@ TEST_F (VarnothEditorTest, LabelsShowTheDefaultsInTheirFormats)
         EXPECT_EQ (label (index).getText(), text) << index;
 }
 
-TEST_F (VarnothEditorTest, LabelsTruncateToWholeNumbersAndWriteThemBack)
+TEST_F (VarnothEditorTest, LabelsShowWholeNumbersAndLeaveTheValueAsSet)
 {
     setPlainValue (processor, subXoverA, 40.9f);
     zr::tz::testing::pumpMessages();
     EXPECT_EQ (label (subXoverA).getText(), "40 Hz");
-    EXPECT_FLOAT_EQ (processor.getParameterValue (subXoverA), 40.0f);
+    EXPECT_FLOAT_EQ (processor.getParameterValue (subXoverA), 40.9f);
+}
+
+/** Every parameter a label shows, hidden labels included; the mute parameters follow the
+    band flags and stay as the flags set them. */
+std::vector<int> labelledParameters()
+{
+    std::vector<int> indices;
+    for (int index = 0; index < numParameters; ++index)
+        if (index < subMuteA || index > dryMute)
+            indices.push_back (index);
+    return indices;
+}
+
+/** As a host sees it: through the base class. */
+juce::AudioProcessorParameter& hostParameter (VarnothProcessor& processor, int index)
+{
+    return *processor.findParameter (index);
+}
+
+TEST (VarnothEditorOpening, OpeningAndClosingTheWindowChangesNoStateAndTellsTheHostNothing)
+{
+    VarnothProcessor processor;
+    // Fractions no label shows in full: each lies a little above a whole number.
+    for (const auto index : labelledParameters())
+        hostParameter (processor, index).setValueNotifyingHost (0.4192f + 0.01f * static_cast<float> (index));
+    processor.getValueTreeState().copyState();
+    processor.copyStateToCompare();
+    ASSERT_FALSE (processor.getUndoManager().canUndo());
+    ASSERT_EQ (processor.getCompareIndicator(), 0);
+
+    std::vector<float> before;
+    std::vector<std::unique_ptr<zr::tz::testing::ParameterRecorder>> recorders;
+    for (const auto index : labelledParameters())
+    {
+        before.push_back (hostParameter (processor, index).getValue());
+        recorders.push_back (std::make_unique<zr::tz::testing::ParameterRecorder> (hostParameter (processor, index)));
+    }
+
+    for (int opening = 0; opening < 3; ++opening)
+    {
+        auto window = openWindow (processor);
+        zr::tz::testing::pumpMessages();
+        panelOf (*window).timerCallback();
+        zr::tz::testing::pumpMessages();
+    }
+    zr::tz::testing::pumpMessages();
+    // The state tree takes parameter values on a timer; reading it takes them at once.
+    processor.getValueTreeState().copyState();
+
+    const auto indices = labelledParameters();
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        EXPECT_EQ (hostParameter (processor, indices[i]).getValue(), before[i]) << indices[i];
+        EXPECT_EQ (recorders[i]->writesOutsideGesture + recorders[i]->writesInGesture, 0) << indices[i];
+        EXPECT_EQ (recorders[i]->begins, 0) << indices[i];
+    }
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+    EXPECT_EQ (processor.getCompareIndicator(), 0);
 }
 
 TEST_F (VarnothEditorTest, ValueBoxesShowTheGainsAtTheirDefaults)
