@@ -160,9 +160,4 @@ void IPlugin::notifyStateChanged()
 }
 
 void IPlugin::prepareLoadedState (juce::ValueTree&) {}
-
-bool IPlugin::loadLegacyState (const juce::XmlElement*)
-{
-    return false;
-}
 } // namespace zr::tz

@@ -58,10 +58,12 @@ public:
     /** Restores a host's state block; see restoreStateBlock. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** Restores a host's state block: offers older binary-XML data to loadLegacyState, else
-        installs the tree the block holds (also as the compare slot, with an empty undo
+    /** Restores a host's state block: installs the tree the block holds, its parameter
+        values fitted into their ranges (also as the compare slot, with an empty undo
         history), then works out the current preset and the modified flag from the preset
-        folder. A block that holds no well-formed "Varnoth" tree changes nothing and gives false. */
+        folder. A block that holds no well-formed "Varnoth" tree changes nothing and gives
+        false; so does data in JUCE's older binary-XML form, which nothing here loads and
+        which is never handed to an XML parser. */
     bool restoreStateBlock (const void* data, size_t numBytes);
 
     /** Installs tree as the state: rebinds parameters and cached values, optionally copies it
@@ -130,8 +132,6 @@ public:
 protected:
     /** Hook on a tree about to become the state through a preset load or an A/B swap. */
     virtual void prepareLoadedState (juce::ValueTree& tree);
-    /** Hook of the host restore for data in the older binary-XML form. */
-    virtual bool loadLegacyState (const juce::XmlElement* xml);
     /** Called by replaceState after a new state tree was installed. */
     virtual void stateReplaced (juce::ValueTree tree) = 0;
 

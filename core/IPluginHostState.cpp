@@ -1,6 +1,7 @@
-// The host's state block of IPlugin: save, restore, the legacy hook and the preset
-// bookkeeping that a restore works out again.
+// The host's state block of IPlugin: save, restore and the preset bookkeeping that a
+// restore works out again.
 #include "IPlugin.h"
+#include "IncomingParameterValues.h"
 #include "PresetFiles.h"
 #include "StateBlockReader.h"
 
@@ -25,19 +26,11 @@ void IPlugin::setStateInformation (const void* data, int sizeInBytes)
 
 bool IPlugin::restoreStateBlock (const void* data, size_t numBytes)
 {
-    const auto legacy = StateBlockReader::readLegacyXml (data, numBytes);
-    if (loadLegacyState (legacy.get()))
-    {
-        copyStateToCompare();
-        modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
-    }
-    else
-    {
-        const auto tree = StateBlockReader::read (data, numBytes, getStateType());
-        if (! tree.isValid())
-            return false;
-        replaceState (tree, true, true);
-    }
+    auto tree = StateBlockReader::read (data, numBytes, getStateType());
+    if (! tree.isValid())
+        return false;
+    IncomingParameterValues::fit (tree, getParameters());
+    replaceState (tree, true, true);
 
     updateHostDisplay();
     findRestoredPreset();
@@ -58,6 +51,8 @@ void IPlugin::findRestoredPreset()
 
     const auto state = valueTreeState.state;
     presetSnapshot = StateBlockReader::readFile (file, getStateType());
+    // Fitted as a load of the file would fit it, so that an unchanged preset compares equal.
+    IncomingParameterValues::fit (presetSnapshot, getParameters());
     if (state.isValid() && presetSnapshot.isValid())
         presetSnapshot.copyPropertiesFrom (state, nullptr);
     modified = ! areEquivalent (state, presetSnapshot);

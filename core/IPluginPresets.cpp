@@ -1,6 +1,7 @@
 // The preset operations of IPlugin: the preset folder, loading, saving, the factory
 // presets and the bookkeeping of the current preset.
 #include "IPlugin.h"
+#include "IncomingParameterValues.h"
 #include "PresetFiles.h"
 #include "StateBlockReader.h"
 #include "StateIds.h"
@@ -39,6 +40,7 @@ bool IPlugin::loadPreset (const juce::String& path)
     auto tree = StateBlockReader::readFile (file, getStateType());
     if (! tree.isValid())
         return false;
+    IncomingParameterValues::fit (tree, getParameters());
 
     tree.copyPropertiesFrom (valueTreeState.state, nullptr);
     prepareLoadedState (tree);

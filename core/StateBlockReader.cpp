@@ -1,8 +1,9 @@
 #include "StateBlockReader.h"
 
 #include "StateIds.h"
+#include "StrictUtf8.h"
 
-#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -28,17 +29,18 @@ enum VarMarker : uint8_t
 /** A compressed int carries at most four value bytes. */
 constexpr int maxCompressedIntBytes = 4;
 
-/** "VC2!" read as a little-endian 32-bit number. */
-constexpr uint32_t legacyXmlMagic = 0x21324356;
-constexpr size_t legacyHeaderBytes = 8;
+constexpr size_t doubleBytes = 8;
 
-bool isValidUtf8 (const uint8_t* text, size_t numBytes)
+bool isFiniteDouble (const uint8_t* littleEndianBytes)
 {
-    return juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (text), static_cast<int> (numBytes));
+    const auto bits = juce::ByteOrder::littleEndianInt64 (littleEndianBytes);
+    double value = 0.0;
+    std::memcpy (&value, &bits, sizeof (value));
+    return std::isfinite (value);
 }
 
-/** Walks the binary form without building anything, refusing at the first count, length
-    or nesting level that does not fit the bytes that are left. */
+/** Walks the binary form without building anything, refusing at the first count, length,
+    nesting level or text that does not fit the bytes that are left or the reader's limits. */
 class FormWalker
 {
 public:
@@ -48,12 +50,12 @@ public:
 
     bool tree (int depth, const juce::Identifier* expectedType)
     {
-        if (depth > StateBlockReader::maxNestingDepth)
+        if (depth > StateBlockReader::maxNestingDepth || ++numTrees > StateBlockReader::maxTrees)
             return false;
 
         const uint8_t* type = nullptr;
         size_t typeBytes = 0;
-        if (! text (type, typeBytes) || typeBytes == 0)
+        if (! name (type, typeBytes))
             return false;
         if (expectedType != nullptr &&
             expectedType->toString() !=
@@ -61,13 +63,13 @@ public:
             return false;
 
         uint32_t numProperties = 0;
-        if (! compressedCount (numProperties))
+        if (! compressedCount (numProperties) || numProperties > StateBlockReader::maxPropertiesPerTree)
             return false;
         for (uint32_t i = 0; i < numProperties; ++i)
         {
-            const uint8_t* name = nullptr;
+            const uint8_t* propertyName = nullptr;
             size_t nameBytes = 0;
-            if (! text (name, nameBytes) || nameBytes == 0 || ! var (depth))
+            if (! name (propertyName, nameBytes) || ! var (depth))
                 return false;
         }
 
@@ -83,15 +85,15 @@ public:
 private:
     size_t remaining() const noexcept { return static_cast<size_t> (end - position); }
 
-    /** Zero-terminated UTF-8; the terminator must lie inside the data. */
-    bool text (const uint8_t*& start, size_t& numBytes)
+    /** A type or property name: zero-terminated, not empty, short and strict UTF-8. */
+    bool name (const uint8_t*& start, size_t& numBytes)
     {
         const auto* terminator = static_cast<const uint8_t*> (std::memchr (position, 0, remaining()));
         if (terminator == nullptr)
             return false;
         start = position;
         numBytes = static_cast<size_t> (terminator - position);
-        if (! isValidUtf8 (start, numBytes))
+        if (numBytes == 0 || numBytes > StateBlockReader::maxNameBytes || ! StrictUtf8::isValid (start, numBytes))
             return false;
         position = terminator + 1;
         return true;
@@ -116,6 +118,8 @@ private:
 
     bool var (int depth)
     {
+        if (++numValues > StateBlockReader::maxValues)
+            return false;
         uint32_t numBytes = 0;
         if (! compressedCount (numBytes))
             return false;
@@ -124,10 +128,13 @@ private:
         if (numBytes > remaining())
             return false;
 
+        const uint8_t* valueEnd = position + numBytes;
         const uint8_t marker = *position;
         const uint8_t* payload = position + 1;
         const size_t payloadBytes = numBytes - 1;
-        position += numBytes;
+        if (marker == arrayMarker)
+            return array (valueEnd, depth + 1);
+        position = valueEnd;
 
         switch (marker)
         {
@@ -136,7 +143,9 @@ private:
         case int64Marker:
             return payloadBytes == 8;
         case doubleMarker:
-            return payloadBytes == 8;
+            // A NaN is never equal to itself: a state holding one would never compare equal
+            // to its own copy, and a parameter would take it.
+            return payloadBytes == doubleBytes && isFiniteDouble (payload);
         case boolTrueMarker:
         case boolFalseMarker:
         case undefinedMarker:
@@ -144,43 +153,50 @@ private:
         case stringMarker:
             // JUCE writes the text with exactly one terminating zero.
             return payloadBytes >= 1 && std::memchr (payload, 0, payloadBytes) == payload + payloadBytes - 1 &&
-                   isValidUtf8 (payload, payloadBytes - 1);
+                   StrictUtf8::isValid (payload, payloadBytes - 1);
         case binaryMarker:
             return true;
-        case arrayMarker:
-            return array (payload, payloadBytes, depth + 1);
         default:
             return false;
         }
     }
 
-    static bool array (const uint8_t* payload, size_t payloadBytes, int depth)
+    /** The elements of an array, which must fill its payload exactly; position is on the
+        array's marker and ends after the payload. */
+    bool array (const uint8_t* arrayEnd, int depth)
     {
         if (depth > StateBlockReader::maxNestingDepth)
             return false;
-        FormWalker inner (payload, payloadBytes);
+        const auto* outerEnd = end;
+        ++position;
+        end = arrayEnd;
         uint32_t numElements = 0;
-        if (! inner.compressedCount (numElements))
-            return false;
-        for (uint32_t i = 0; i < numElements; ++i)
-            if (! inner.var (depth))
-                return false;
-        return inner.atEnd();
+        bool valid = compressedCount (numElements);
+        for (uint32_t i = 0; valid && i < numElements; ++i)
+            valid = var (depth);
+        valid = valid && atEnd();
+        position = arrayEnd;
+        end = outerEnd;
+        return valid;
     }
 
     const uint8_t* position;
     const uint8_t* end;
+    uint32_t numTrees = 0;
+    uint32_t numValues = 0;
 };
 
-/** A parameter value that is not a finite number would reach the host and the engine as NaN. */
-bool parameterValuesAreFinite (const juce::ValueTree& root)
+/** JUCE's value-tree state gives a parameter the "value" of any direct child whose "id"
+    names it, converted to float: a value that is not a finite float would reach the host
+    and the engine as NaN or infinity. */
+bool bindableValuesAreFiniteFloats (const juce::ValueTree& root)
 {
     for (const auto& child : root)
     {
-        if (! child.hasType (ids::param) || ! child.hasProperty (ids::value))
+        if (! child.hasProperty (ids::id) || ! child.hasProperty (ids::value))
             continue;
-        const auto value = static_cast<float> (static_cast<double> (child[ids::value]));
-        if (! std::isfinite (value))
+        const auto value = static_cast<double> (child[ids::value]);
+        if (! std::isfinite (value) || std::abs (value) > static_cast<double> (FLT_MAX))
             return false;
     }
     return true;
@@ -202,7 +218,7 @@ juce::ValueTree StateBlockReader::read (const void* data, size_t numBytes, const
 
     juce::MemoryInputStream stream (data, numBytes, false);
     auto tree = juce::ValueTree::readFromStream (stream);
-    if (! tree.hasType (rootType) || ! stream.isExhausted() || ! parameterValuesAreFinite (tree))
+    if (! tree.hasType (rootType) || ! stream.isExhausted() || ! bindableValuesAreFiniteFloats (tree))
         return {};
     return tree;
 }
@@ -215,26 +231,5 @@ juce::ValueTree StateBlockReader::readFile (const juce::File& file, const juce::
     if (! file.loadFileAsData (content))
         return {};
     return read (content.getData(), content.getSize(), rootType);
-}
-
-std::unique_ptr<juce::XmlElement> StateBlockReader::readLegacyXml (const void* data, size_t numBytes)
-{
-    if (data == nullptr || numBytes <= legacyHeaderBytes)
-        return {};
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    if (juce::ByteOrder::littleEndianInt (bytes) != legacyXmlMagic)
-        return {};
-    const auto declaredLength = static_cast<int32_t> (juce::ByteOrder::littleEndianInt (bytes + 4));
-    if (declaredLength <= 0)
-        return {};
-
-    const auto* text = bytes + legacyHeaderBytes;
-    auto textBytes = std::min (numBytes - legacyHeaderBytes, static_cast<size_t> (declaredLength));
-    if (const auto* terminator = static_cast<const uint8_t*> (std::memchr (text, 0, textBytes)))
-        textBytes = static_cast<size_t> (terminator - text);
-    // JUCE's UTF-8 decoding may read past the end of a broken sequence: check it first.
-    if (textBytes == 0 || ! isValidUtf8 (text, textBytes))
-        return {};
-    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (textBytes)));
 }
 } // namespace zr::tz

@@ -2,7 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <memory>
+#include <cstdint>
 
 namespace zr::tz
 {
@@ -19,30 +19,46 @@ namespace zr::tz
     JUCE's own reader believes every count and length it meets, so damaged data can make it
     reserve gigabytes or stop part-way through with a half-read tree. Here the whole block is
     walked first with every count, length and nesting level checked against the bytes that
-    are really there, and JUCE reads the block only when it holds exactly one tree of the
-    expected type and nothing after it. */
+    are really there and against the limits below, every name and text checked to be strict
+    UTF-8 and every number to be finite, and JUCE reads the block only when it holds exactly
+    one tree of the expected type and nothing after it.
+
+    The limits keep what one block can cost (memory, time, and the size of the state saved
+    back) near what a real state needs, with a wide margin: a real state is about 1.4 KB,
+    one root with about 32 children, at most 15 properties on a tree and two levels deep. */
 class StateBlockReader
 {
 public:
-    /** Largest block or file looked at; a real state takes a few kilobytes. */
-    static constexpr size_t maxBlockBytes = 16 * 1024 * 1024;
+    /** Largest block or file looked at. Most of the room is for the preset name, a path
+        that may be long on some systems. */
+    static constexpr size_t maxBlockBytes = 256 * 1024;
 
-    /** Deepest nesting of trees and arrays accepted; a real state is two levels deep. */
-    static constexpr int maxNestingDepth = 32;
+    /** Most trees in one block, the root included. */
+    static constexpr uint32_t maxTrees = 1024;
 
-    /** Whether the bytes hold exactly one well-formed tree of the given root type. */
+    /** Most properties on one tree. */
+    static constexpr uint32_t maxPropertiesPerTree = 256;
+
+    /** Most values in one block: every property and every element of an array. */
+    static constexpr uint32_t maxValues = 8192;
+
+    /** Longest type name or property name, in bytes. */
+    static constexpr size_t maxNameBytes = 256;
+
+    /** Deepest nesting of trees and arrays accepted below the root. */
+    static constexpr int maxNestingDepth = 8;
+
+    /** Whether the bytes hold exactly one well-formed tree of the given root type, within
+        the limits. */
     static bool isWellFormed (const void* data, size_t numBytes, const juce::Identifier& rootType);
 
-    /** The tree the bytes hold, or an invalid tree when they are not well formed or a
-        parameter's value is not a finite number. */
+    /** The tree the bytes hold, or an invalid tree when they are not well formed or a value
+        that a parameter could take is not a finite number a float can hold. JUCE's
+        value-tree state binds a parameter to any direct child of the root whose "id"
+        property names it, whatever the child's type, so every such child's "value" counts. */
     static juce::ValueTree read (const void* data, size_t numBytes, const juce::Identifier& rootType);
 
     /** read() over a file's whole content; invalid for a missing, unreadable or oversized file. */
     static juce::ValueTree readFile (const juce::File& file, const juce::Identifier& rootType);
-
-    /** The element of a block in JUCE's older binary-XML form: the magic "VC2!", a positive
-        little-endian text length and UTF-8 XML text (clamped to the bytes present). Null for
-        any block that is not in that form or whose text is not valid UTF-8 or XML. */
-    static std::unique_ptr<juce::XmlElement> readLegacyXml (const void* data, size_t numBytes);
 };
 } // namespace zr::tz

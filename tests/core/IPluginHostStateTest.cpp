@@ -1,8 +1,7 @@
-#include "PluginFixture.h"
+#include "BusyPluginFixture.h"
 
 #include <StateBlockReader.h>
 
-#include <cmath>
 #include <random>
 #include <set>
 #include <vector>
@@ -12,42 +11,6 @@ using zr::tz::StateBlockReader;
 
 namespace
 {
-/** Everything a rejected restore must leave alone. */
-struct Observed
-{
-    juce::ValueTree state;
-    juce::ValueTree stateCopy;
-    int compareIndicator;
-    juce::StringArray undo;
-    juce::StringArray redo;
-    juce::String presetName;
-    bool modified;
-    std::vector<float> values;
-
-    explicit Observed (TestPlugin& plugin)
-        : state (plugin.getState()), stateCopy (plugin.getState().createCopy()),
-          compareIndicator (plugin.getCompareIndicator()), undo (plugin.getUndoManager().getUndoDescriptions()),
-          redo (plugin.getUndoManager().getRedoDescriptions()), presetName (plugin.getCurrentPreset (modified))
-    {
-        for (int i = 0; i < TestPlugin::numTestParameters; ++i)
-            values.push_back (plugin.getPlain (i));
-    }
-
-    void expectUnchanged (TestPlugin& plugin, const char* what) const
-    {
-        bool nowModified = false;
-        EXPECT_EQ (plugin.getState(), state) << what;
-        EXPECT_TRUE (plugin.getState().isEquivalentTo (stateCopy)) << what;
-        EXPECT_EQ (plugin.getCompareIndicator(), compareIndicator) << what;
-        EXPECT_EQ (plugin.getUndoManager().getUndoDescriptions(), undo) << what;
-        EXPECT_EQ (plugin.getUndoManager().getRedoDescriptions(), redo) << what;
-        EXPECT_EQ (plugin.getCurrentPreset (nowModified), presetName) << what;
-        EXPECT_EQ (nowModified, modified) << what;
-        for (int i = 0; i < TestPlugin::numTestParameters; ++i)
-            EXPECT_EQ (plugin.getPlain (i), values[static_cast<size_t> (i)]) << what;
-    }
-};
-
 struct HostSpy : juce::AudioProcessorListener
 {
     std::set<int> changedIndices;
@@ -58,23 +21,8 @@ struct HostSpy : juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 };
 
-class IPluginHostState : public PluginFixture
+class IPluginHostState : public BusyPluginFixture
 {
-protected:
-    /** A plug-in with a loaded preset, an undoable edit, a differing compare slot and the
-        modified flag set: every piece a rejected restore could disturb. */
-    void makeBusy()
-    {
-        const auto file = writePreset ("Busy.zrp", stateWith (0, -16.0f));
-        ASSERT_TRUE (plugin->loadPreset (file.getFullPathName()));
-        plugin->copyStateToCompare();
-        plugin->setPlain (1, 110.0f);
-        plugin->setPlain (2, 0.75f);
-        plugin->getUndoManager().undo();
-        ASSERT_EQ (plugin->getCompareIndicator(), 1);
-        ASSERT_EQ (redoSteps(), 1);
-        ASSERT_TRUE (plugin->getUndoManager().canUndo());
-    }
 };
 
 TEST_F (IPluginHostState, SaveThenRestoreInAnotherInstanceReproducesTheState)
@@ -176,7 +124,7 @@ TEST_P (IPluginRejectedBlock, ChangesNothingAndReportsFailure)
 {
     const auto real = hostSave();
     makeBusy();
-    const Observed before (*plugin);
+    const ObservedPluginState before (*plugin);
     const auto block = GetParam().make (real);
     EXPECT_FALSE (plugin->restoreStateBlock (block.getData(), block.getSize()));
     plugin->setStateInformation (block.getData(), static_cast<int> (block.getSize()));
@@ -212,7 +160,7 @@ TEST_F (IPluginHostState, FuzzedBlocksThatAreRefusedChangeNothing)
 {
     const auto real = hostSave();
     makeBusy();
-    const Observed before (*plugin);
+    const ObservedPluginState before (*plugin);
     const auto* realBytes = static_cast<const uint8_t*> (real.getData());
     const juce::Identifier type { zr::tz::product::name };
     std::mt19937 random (77);
@@ -239,61 +187,16 @@ TEST_F (IPluginHostState, FuzzedBlocksThatAreRefusedChangeNothing)
     EXPECT_GT (refused, 1000);
     before.expectUnchanged (*plugin, "after fuzzing");
 
-    // Damaged but well-formed blocks are installed, or refused for a non-finite value, and
-    // never leave a parameter outside its range.
-    for (const auto& bytes : wellFormed)
+    // Damaged but well-formed blocks are installed, or refused for a non-finite value; an
+    // installed one never leaves a value outside its range and saves back readably.
+    for (size_t i = 0; i < wellFormed.size(); ++i)
     {
-        plugin->restoreStateBlock (bytes.data(), bytes.size());
+        const auto& bytes = wellFormed[i];
+        const auto what = "well-formed block " + std::to_string (i);
+        if (plugin->restoreStateBlock (bytes.data(), bytes.size()))
+            expectSavesBackToTheSameState (*plugin, what);
         ASSERT_TRUE (plugin->getState().hasType (type));
-        for (int i = 0; i < TestPlugin::numTestParameters; ++i)
-        {
-            const auto* parameter = plugin->getFloat (i);
-            ASSERT_TRUE (std::isfinite (parameter->get()));
-            ASSERT_GE (parameter->get(), parameter->range.start);
-            ASSERT_LE (parameter->get(), parameter->range.end);
-        }
+        expectValuesFiniteAndInRange (*plugin, what);
     }
-}
-
-//==============================================================================
-class LegacyPlugin : public TestPlugin
-{
-public:
-    bool accept = false;
-    int calls = 0;
-    juce::String lastTag;
-
-protected:
-    bool loadLegacyState (const juce::XmlElement* xml) override
-    {
-        ++calls;
-        lastTag = xml != nullptr ? xml->getTagName() : juce::String();
-        return accept;
-    }
-};
-
-TEST (IPluginLegacyState, TheHookSeesLegacyDataAndTakesOverWhenItAccepts)
-{
-    LegacyPlugin plugin;
-    juce::MemoryBlock legacy;
-    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OLD"), legacy);
-
-    plugin.setPlain (0, -6.0f);
-    plugin.accept = true;
-    const int replacedBefore = plugin.stateReplacedCalls;
-    EXPECT_TRUE (plugin.restoreStateBlock (legacy.getData(), legacy.getSize()));
-    EXPECT_EQ (plugin.lastTag, "OLD");
-    EXPECT_EQ (plugin.stateReplacedCalls, replacedBefore);
-    EXPECT_EQ (plugin.getCompareIndicator(), 0);
-    EXPECT_FALSE (plugin.getUndoManager().canUndo());
-
-    // Ordinary data is still offered to the hook, as a null element, then read as a tree.
-    plugin.accept = false;
-    juce::MemoryBlock ordinary;
-    plugin.getStateInformation (ordinary);
-    EXPECT_TRUE (plugin.restoreStateBlock (ordinary.getData(), ordinary.getSize()));
-    EXPECT_EQ (plugin.calls, 2);
-    EXPECT_TRUE (plugin.lastTag.isEmpty());
-    EXPECT_EQ (plugin.stateReplacedCalls, replacedBefore + 1);
 }
 } // namespace

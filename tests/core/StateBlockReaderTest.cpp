@@ -1,3 +1,4 @@
+#include "RawBlock.h"
 #include "TestPlugin.h"
 
 #include <StateBlockReader.h>
@@ -35,36 +36,6 @@ juce::ValueTree realState()
     plugin.getState().setProperty (ids::presetCurrent, "Bass/Deep", nullptr);
     return plugin.getValueTreeState().copyState();
 }
-
-/** Builds a block byte by byte, for forms JUCE's writer never produces. */
-struct RawBlock
-{
-    juce::MemoryOutputStream out;
-
-    RawBlock& text (const char* s)
-    {
-        out.writeString (s);
-        return *this;
-    }
-    RawBlock& count (int n)
-    {
-        out.writeCompressedInt (n);
-        return *this;
-    }
-    RawBlock& bytes (std::initializer_list<uint8_t> values)
-    {
-        for (auto b : values)
-            out.writeByte (static_cast<char> (b));
-        return *this;
-    }
-    RawBlock& intProperty (const char* name, int value)
-    {
-        text (name);
-        juce::var (value).writeToStream (out);
-        return *this;
-    }
-    juce::MemoryBlock block() const { return out.getMemoryBlock(); }
-};
 
 struct MalformedCase
 {
@@ -112,6 +83,61 @@ juce::MemoryBlock withParamValue (const juce::var& value)
     param.setProperty (ids::value, value, nullptr);
     tree.appendChild (param, nullptr);
     return toBlock (tree);
+}
+
+juce::MemoryBlock withBoundChild (const char* type, const juce::var& value)
+{
+    juce::ValueTree tree (rootType);
+    tree.appendChild (
+        juce::ValueTree (type).setProperty (ids::id, "drive", nullptr).setProperty (ids::value, value, nullptr),
+        nullptr);
+    return toBlock (tree);
+}
+
+/** A root whose preset name holds the raw bytes. */
+juce::MemoryBlock withNameBytes (std::initializer_list<uint8_t> rawText)
+{
+    return RawBlock().text ("Varnoth").count (1).textProperty ("preset_current", rawText).count (0).block();
+}
+
+/** A root with one property whose name holds the raw bytes. */
+juce::MemoryBlock withPropertyNameBytes (std::initializer_list<uint8_t> rawName)
+{
+    RawBlock raw;
+    raw.text ("Varnoth").count (1).bytes (rawName).bytes ({0});
+    juce::var (1).writeToStream (raw.out);
+    return raw.count (0).block();
+}
+
+juce::MemoryBlock withChildren (int numChildren)
+{
+    RawBlock raw;
+    raw.text ("Varnoth").count (0).count (numChildren);
+    for (int i = 0; i < numChildren; ++i)
+        raw.text ("c").count (0).count (0);
+    return raw.block();
+}
+
+juce::MemoryBlock withRootProperties (int numProperties)
+{
+    juce::ValueTree tree (rootType);
+    for (int i = 0; i < numProperties; ++i)
+        tree.setProperty ("p" + juce::String (i), i, nullptr);
+    return toBlock (tree);
+}
+
+/** A root holding an array of void elements: the cheapest values the form allows. */
+juce::MemoryBlock withArrayOfVoids (int numElements)
+{
+    juce::Array<juce::var> elements;
+    elements.insertMultiple (0, juce::var(), numElements);
+    return toBlock (juce::ValueTree (rootType).setProperty ("a", elements, nullptr));
+}
+
+juce::MemoryBlock withTextOfBytes (size_t numBytes)
+{
+    return toBlock (juce::ValueTree (rootType).setProperty (
+        ids::presetCurrent, juce::String::repeatedString ("x", static_cast<int> (numBytes)), nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -198,6 +224,90 @@ INSTANTIATE_TEST_SUITE_P (
         MalformedCase { "parameter value infinite",
                       [] { return withParamValue (std::numeric_limits<double>::infinity()); } }));
 
+INSTANTIATE_TEST_SUITE_P (
+    StateBlockReaderNumbers, RejectsMalformedBlock,
+    ::testing::Values (
+        MalformedCase {"parameter value beyond any float", [] { return withParamValue (1.0e300); }},
+        MalformedCase {"parameter value text beyond any double", [] { return withParamValue ("1e999"); }},
+        MalformedCase {"NaN in a child of another type that names a parameter",
+                       [] { return withBoundChild ("X", std::numeric_limits<double>::quiet_NaN()); }},
+        MalformedCase {"text nan in a child of another type that names a parameter",
+                       [] { return withBoundChild ("preset_state", "nan"); }},
+        MalformedCase {"NaN in a property no parameter reads",
+                       [] {
+                           return toBlock (juce::ValueTree (rootType).setProperty (
+                               "x", std::numeric_limits<double>::quiet_NaN(), nullptr));
+                       }},
+        MalformedCase {"infinity inside an array", []
+                       {
+                           juce::Array<juce::var> elements {1.0, std::numeric_limits<double>::infinity()};
+                           return toBlock (juce::ValueTree (rootType).setProperty ("a", elements, nullptr));
+                       }}));
+
+INSTANTIATE_TEST_SUITE_P (StateBlockReaderTexts, RejectsMalformedBlock,
+                          ::testing::Values (MalformedCase {"overlong two-byte form in a text (C0 lead)",
+                                                            [] {
+                                                                return withNameBytes ({'a', 0xc0, 0xaf});
+                                                            }},
+                                             MalformedCase {"overlong two-byte form in a text (C1 lead)",
+                                                            [] {
+                                                                return withNameBytes ({0xc1, 0xbf});
+                                                            }},
+                                             MalformedCase {"overlong three-byte form in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xe0, 0x80, 0xaf});
+                                                            }},
+                                             MalformedCase {"overlong four-byte form in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xf0, 0x80, 0x80, 0xaf});
+                                                            }},
+                                             MalformedCase {"surrogate in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xed, 0xa0, 0x80});
+                                                            }},
+                                             MalformedCase {"code point past U+10FFFF in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xf4, 0x90, 0x80, 0x80});
+                                                            }},
+                                             MalformedCase {"lead byte F5 in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xf5, 0x80, 0x80, 0x80});
+                                                            }},
+                                             MalformedCase {"stray continuation byte in a text",
+                                                            [] {
+                                                                return withNameBytes ({'a', 0x80});
+                                                            }},
+                                             MalformedCase {"sequence cut short in a text",
+                                                            [] {
+                                                                return withNameBytes ({0xe2, 0x82});
+                                                            }},
+                                             MalformedCase {"overlong form in a property name",
+                                                            [] {
+                                                                return withPropertyNameBytes ({0xc0, 0xaf});
+                                                            }},
+                                             MalformedCase {"surrogate in a property name", [] {
+                                                                return withPropertyNameBytes ({0xed, 0xbf, 0xbf});
+                                                            }}));
+
+INSTANTIATE_TEST_SUITE_P (
+    StateBlockReaderLimits, RejectsMalformedBlock,
+    ::testing::Values (
+        MalformedCase {"more trees than the limit",
+                       [] { return withChildren (static_cast<int> (StateBlockReader::maxTrees)); }},
+        MalformedCase {"more properties than the limit", []
+                       { return withRootProperties (static_cast<int> (StateBlockReader::maxPropertiesPerTree) + 1); }},
+        MalformedCase {"more values than the limit",
+                       [] { return withArrayOfVoids (static_cast<int> (StateBlockReader::maxValues)); }},
+        MalformedCase {"a name longer than the limit",
+                       []
+                       {
+                           const auto name = juce::String::repeatedString (
+                               "n", static_cast<int> (StateBlockReader::maxNameBytes) + 1);
+                           return toBlock (juce::ValueTree (rootType).setProperty (name, 1, nullptr));
+                       }},
+        MalformedCase {"a block larger than the limit",
+                       [] { return withTextOfBytes (StateBlockReader::maxBlockBytes); }}));
+
 TEST (StateBlockReader, ReadsARealStateWhole)
 {
     const auto state = realState();
@@ -234,6 +344,58 @@ TEST (StateBlockReader, AcceptsNestingUpToTheLimit)
     EXPECT_TRUE (StateBlockReader::isWellFormed (block.getData(), block.getSize(), rootType));
 }
 
+/** Each limit is reached exactly, so none of them refuses a block one step early. */
+struct LimitCase
+{
+    const char* what;
+    std::function<juce::MemoryBlock()> make;
+};
+
+void PrintTo (const LimitCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class AcceptsBlockAtTheLimit : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P (AcceptsBlockAtTheLimit, AndReadsItWhole)
+{
+    const auto block = GetParam().make();
+    const auto tree = StateBlockReader::read (block.getData(), block.getSize(), rootType);
+    ASSERT_TRUE (tree.isValid());
+    EXPECT_TRUE (toBlock (tree).matches (block.getData(), block.getSize()));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    StateBlockReader, AcceptsBlockAtTheLimit,
+    ::testing::Values (
+        LimitCase {"trees", [] { return withChildren (static_cast<int> (StateBlockReader::maxTrees) - 1); }},
+        LimitCase {"properties",
+                   [] { return withRootProperties (static_cast<int> (StateBlockReader::maxPropertiesPerTree)); }},
+        LimitCase {"values", [] { return withArrayOfVoids (static_cast<int> (StateBlockReader::maxValues) - 1); }},
+        LimitCase {"name length",
+                   []
+                   {
+                       const auto name =
+                           juce::String::repeatedString ("n", static_cast<int> (StateBlockReader::maxNameBytes));
+                       return toBlock (juce::ValueTree (rootType).setProperty (name, 1, nullptr));
+                   }},
+        LimitCase {"block size",
+                   []
+                   {
+                       // The text's length is chosen so that the whole block fills the limit.
+                       const auto overhead = withTextOfBytes (0).getSize() + 2;
+                       return withTextOfBytes (StateBlockReader::maxBlockBytes - overhead);
+                   }},
+        LimitCase {"preset name as long as the longest path a system allows", []
+                   {
+                       // 32767 UTF-16 units of a three-byte character.
+                       const auto name = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x82\xac"), 32767);
+                       return toBlock (juce::ValueTree (rootType).setProperty (ids::presetCurrent, name, nullptr));
+                   }}));
+
 TEST (StateBlockReader, ReadsFilesAndRefusesMissingOrDamagedOnes)
 {
     const auto folder =
@@ -250,48 +412,6 @@ TEST (StateBlockReader, ReadsFilesAndRefusesMissingOrDamagedOnes)
     EXPECT_FALSE (StateBlockReader::readFile (folder.getChildFile ("missing.zrp"), rootType).isValid());
     EXPECT_FALSE (StateBlockReader::readFile (folder, rootType).isValid());
     folder.deleteRecursively();
-}
-
-//==============================================================================
-juce::MemoryBlock legacyBlock (juce::uint32 declaredLength, const juce::String& xml)
-{
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt (static_cast<int> (declaredLength));
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    return out.getMemoryBlock();
-}
-
-TEST (StateBlockReader, LegacyXmlNeedsMagicAPositiveLengthAndMoreThanEightBytes)
-{
-    const juce::String xml = "<LEGACY gain=\"3\"/>";
-    const auto good = legacyBlock (static_cast<juce::uint32> (xml.getNumBytesAsUTF8()), xml);
-    const auto element = StateBlockReader::readLegacyXml (good.getData(), good.getSize());
-    ASSERT_NE (element, nullptr);
-    EXPECT_TRUE (element->hasTagName ("LEGACY"));
-
-    const auto headerOnly = legacyBlock (5, {});
-    EXPECT_EQ (StateBlockReader::readLegacyXml (headerOnly.getData(), headerOnly.getSize()), nullptr);
-    const auto zeroLength = legacyBlock (0, xml);
-    EXPECT_EQ (StateBlockReader::readLegacyXml (zeroLength.getData(), zeroLength.getSize()), nullptr);
-    const auto topBitSet = legacyBlock (0x80000010u, xml);
-    EXPECT_EQ (StateBlockReader::readLegacyXml (topBitSet.getData(), topBitSet.getSize()), nullptr);
-    auto wrongMagic = good;
-    static_cast<char*> (wrongMagic.getData())[3] = '?';
-    EXPECT_EQ (StateBlockReader::readLegacyXml (wrongMagic.getData(), wrongMagic.getSize()), nullptr);
-    const auto brokenUtf8 = legacyBlock (4, juce::String::fromUTF8 ("<a/>"));
-    auto broken = brokenUtf8;
-    static_cast<unsigned char*> (broken.getData())[9] = 0xf0;
-    EXPECT_EQ (StateBlockReader::readLegacyXml (broken.getData(), broken.getSize()), nullptr);
-}
-
-TEST (StateBlockReader, LegacyLengthBeyondTheDataIsClampedToTheBytesPresent)
-{
-    const juce::String xml = "<LEGACY/>";
-    const auto block = legacyBlock (1000000, xml);
-    const auto element = StateBlockReader::readLegacyXml (block.getData(), block.getSize());
-    ASSERT_NE (element, nullptr);
-    EXPECT_TRUE (element->hasTagName ("LEGACY"));
 }
 
 //==============================================================================
