@@ -214,10 +214,15 @@ bool UpdateCheck::isUpdateAvailable()
 
 bool UpdateCheck::checkOnline()
 {
+    return checkOnlineWithin (deadlineMs);
+}
+
+bool UpdateCheck::checkOnlineWithin (int timeLimitMs)
+{
     beginCheck();
     const juce::ScopeGuard checkEnds { [this] { endCheck(); } };
 
-    const auto document = fetchDocument();
+    const auto document = fetchDocument (juce::jmin (timeLimitMs, deadlineMs));
     if (! document.has_value())
     {
         connectionFailed = true;
@@ -237,7 +242,6 @@ void UpdateCheck::cancelPendingRequest()
     if (checksInProgress == 0)
         return;
     checkCancelled = true;
-    // The network layer looks at this between its waits, in its connect and read loops.
     if (requestInFlight != nullptr)
         requestInFlight->cancel();
 }
@@ -255,7 +259,7 @@ void UpdateCheck::endCheck()
         checkCancelled = false;
 }
 
-bool UpdateCheck::beginRequest (juce::WebInputStream& request)
+bool UpdateCheck::beginRequest (DocumentDownload& request)
 {
     const std::lock_guard<std::mutex> guard (requestLock);
     if (checkCancelled)
@@ -276,41 +280,23 @@ bool UpdateCheck::wasCancelled()
     return checkCancelled;
 }
 
-std::optional<juce::String> UpdateCheck::fetchDocument()
+std::optional<juce::String> UpdateCheck::fetchDocument (int timeLimitMs)
 {
-    // Built here rather than through URL::createInputStream, which cannot be cancelled
-    // while it connects: the request is the same plain GET.
-    juce::WebInputStream request (documentUrl, false);
-    if (connectionTimeoutMs != 0)
-        request.withConnectionTimeout (connectionTimeoutMs);
-    request.withNumRedirectsToFollow (maxRedirects);
-
+    DocumentDownload request (documentUrl, {juce::jmin (defaultConnectionTimeoutMs, timeLimitMs), timeLimitMs,
+                                            maxRedirects, static_cast<std::size_t> (maxDocumentBytes)});
     if (! beginRequest (request))
         return std::nullopt;
     // Unpublished before the request goes away, however this returns.
     const juce::ScopeGuard requestEnds { [this] { endRequest(); } };
 
-    if (! request.connect (nullptr) || request.isError())
+    const auto reply = request.fetch();
+    // A cancel that came as the transfer ended still counts: the check was abandoned.
+    if (reply.outcome == DocumentDownload::Outcome::noReply || wasCancelled())
         return std::nullopt;
-
-    // An error page is not the document: only a success status counts as a reply.
-    const int statusCode = request.getStatusCode();
-    if (statusCode < 200 || statusCode > 299)
-        return std::nullopt;
-
-    juce::MemoryOutputStream body;
-    body.writeFromInputStream (request, maxDocumentBytes + 1);
-    if (body.getDataSize() == 0)
-        return std::nullopt;
-
-    // A transfer that broke off or was cancelled is no answer: half a document must not
-    // replace the stored one.
-    if (request.isError() || wasCancelled())
-        return std::nullopt;
-    if (body.getDataSize() > static_cast<size_t> (maxDocumentBytes))
+    if (reply.outcome == DocumentDownload::Outcome::tooLarge)
         return juce::String(); // an answer, but not one worth reading
 
-    return juce::String::createStringFromData (body.getData(), static_cast<int> (body.getDataSize()));
+    return juce::String::createStringFromData (reply.body.getData(), static_cast<int> (reply.body.getSize()));
 }
 
 void UpdateCheck::readDocument (const juce::String& text)
@@ -356,10 +342,13 @@ bool UpdateCheck::isStoredVersionNewer() const
 bool UpdateCheck::wasCheckedRecently() const
 {
     const auto checkedAt = parseLocalTime (store().getValue (lastCheckKey.toString(), neverChecked));
-    // A damaged entry counts as never checked, so the next opening asks the server.
-    if (! checkedAt.has_value())
+    // A damaged entry counts as never checked, so the next opening asks the server; so does
+    // a time in the future, left by a clock that was once set ahead, which would otherwise
+    // keep the check switched off until that date.
+    const auto now = std::time (nullptr);
+    if (! checkedAt.has_value() || *checkedAt > now)
         return false;
-    return std::time (nullptr) < *checkedAt + recentCheckSeconds;
+    return now < *checkedAt + recentCheckSeconds;
 }
 
 juce::String UpdateCheck::formatLocalTime (std::time_t time)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentDownload.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
@@ -66,6 +68,9 @@ public:
 #endif
 
     static constexpr int defaultConnectionTimeoutMs = 4000;
+    /** The whole exchange (connection, redirects, transfer) ends by then, counting as no
+        connection, however slowly the server answers. */
+    static constexpr int exchangeDeadlineMs = 5000;
     static constexpr int maxRedirects = 5;
     /** An answer younger than this makes isUpdateAvailable use the stored answer. */
     static constexpr std::time_t recentCheckSeconds = 20 * 60 * 60;
@@ -82,14 +87,17 @@ public:
     /** Asks the server. True when the document names a newer version; without a reply,
         when the stored latest version is newer. */
     bool checkOnline();
+    /** checkOnline with the exchange ending after timeLimitMs at the latest (none left:
+        no connection, without asking). */
+    bool checkOnlineWithin (int timeLimitMs);
 
     /** Ends the online check in progress from any thread, within about a second even while
         it connects or the server stalls: the check returns as if there were no connection
         and stores nothing. Without a check in progress this does nothing. */
     void cancelPendingRequest();
 
-    /** The last online check got no reply (no connection, time-out, a status other than
-        2xx, an empty body, or a cancel). */
+    /** The last online check got no reply (no connection, the deadline, a redirect away
+        from https, a status other than 2xx, an empty body, or a cancel). */
     bool hasConnectionFailed() const noexcept { return connectionFailed.load(); }
 
     juce::String getStoredLatestVersion() const;
@@ -102,8 +110,11 @@ public:
     /** Records the current local time as the time of the last answer. */
     void markChecked();
 
-    /** Shortens the connection time-out (the network layer may round it up to a second). */
-    void setConnectionTimeoutMs (int timeoutMs) noexcept { connectionTimeoutMs = timeoutMs; }
+    /** Changes the deadline of the whole exchange (the connection time-out stays within it). */
+    void setDeadlineMs (int timeLimitMs) noexcept
+    {
+        deadlineMs = timeLimitMs;
+    }
 
     static juce::String formatLocalTime (std::time_t time);
     /** The time a "lastupdatecheck" text names, or nothing when it does not hold six numbers. */
@@ -115,9 +126,9 @@ private:
     void beginCheck();
     void endCheck();
     /** The reply's body, or nothing when there was no usable reply or the check was cancelled. */
-    std::optional<juce::String> fetchDocument();
+    std::optional<juce::String> fetchDocument (int timeLimitMs);
     /** Publishes the request about to connect, or returns false when the check was cancelled. */
-    bool beginRequest (juce::WebInputStream& request);
+    bool beginRequest (DocumentDownload& request);
     void endRequest();
     bool wasCancelled();
     void readDocument (const juce::String& text);
@@ -128,13 +139,13 @@ private:
     juce::String platformKey;
     SettingsClient* settings;
     std::atomic<bool> connectionFailed { false };
-    int connectionTimeoutMs = defaultConnectionTimeoutMs;
+    int deadlineMs = exchangeDeadlineMs;
 
     std::mutex requestLock;
     /** Guarded by requestLock: checks running, whether the running check was cancelled,
         and its request while one exists. */
     int checksInProgress = 0;
     bool checkCancelled = false;
-    juce::WebInputStream* requestInFlight = nullptr;
+    DocumentDownload* requestInFlight = nullptr;
 };
 } // namespace zr::tz

@@ -24,11 +24,6 @@ AutomaticUpdateCheck::~AutomaticUpdateCheck()
     while (! waitForThreadToExit (cancelRetryMs));
 }
 
-void AutomaticUpdateCheck::waitUntilDone()
-{
-    waitForThreadToExit (-1);
-}
-
 void AutomaticUpdateCheck::run()
 {
     // Only the stored answer matters; a manual check is what shows a result.

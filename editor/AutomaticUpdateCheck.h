@@ -20,10 +20,6 @@ public:
     explicit AutomaticUpdateCheck (IUpdateService& updateService);
     ~AutomaticUpdateCheck() override;
 
-    /** Returns once the check has finished (at once when it already has), letting a request
-        in flight run to its end. */
-    void waitUntilDone();
-
 private:
     void run() override;
 

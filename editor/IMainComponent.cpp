@@ -120,10 +120,13 @@ void IMainComponent::onSoftBypassClicked()
 
 void IMainComponent::checkForUpdates()
 {
-    // The automatic check and this one share the service's stored answer: let it finish.
-    automaticCheck->waitUntilDone();
-
-    const auto available = updateService->checkOnline();
+    // An automatic check still running is cancelled rather than waited for, and the time
+    // that takes comes out of this check's own deadline: the click never waits longer than
+    // one exchange may last.
+    const auto startedMs = juce::Time::getMillisecondCounter();
+    automaticCheck.reset();
+    const auto spentMs = static_cast<int> (juce::Time::getMillisecondCounter() - startedMs);
+    const auto available = updateService->checkOnline (UpdateCheck::exchangeDeadlineMs - spentMs);
 
     // The button is set before any message shows, so it is current behind the box.
     menuBar.setUpdateButtonVisible (available);

@@ -44,7 +44,8 @@ public:
 
     /** The manual update check: always asks the server, then shows the update overlay
         when a newer version exists and a message otherwise. The menu bar's update button
-        shows exactly when an update exists. Message thread only. */
+        shows exactly when an update exists. An automatic check still running is cancelled;
+        the whole call waits no longer than one exchange's deadline. Message thread only. */
     void checkForUpdates();
 
 protected:

@@ -20,8 +20,9 @@ public:
     /** Makes an automatic check in progress return soon, as if there were no connection,
         storing nothing. Does nothing when no check is in progress. */
     virtual void cancelAutomaticCheck() = 0;
-    /** Always asks the server; true when a newer version exists. */
-    virtual bool checkOnline() = 0;
+    /** Always asks the server, ending the exchange after timeLimitMs at the latest (as no
+        connection); true when a newer version exists. */
+    virtual bool checkOnline (int timeLimitMs) = 0;
     /** Whether the last online check got no reply. */
     virtual bool hasConnectionFailed() = 0;
     virtual juce::String getCurrentVersion() = 0;

@@ -14,9 +14,9 @@ void PluginUpdateService::cancelAutomaticCheck()
     check.cancelPendingRequest();
 }
 
-bool PluginUpdateService::checkOnline()
+bool PluginUpdateService::checkOnline (int timeLimitMs)
 {
-    return check.checkOnline();
+    return check.checkOnlineWithin (timeLimitMs);
 }
 
 bool PluginUpdateService::hasConnectionFailed()

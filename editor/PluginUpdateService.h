@@ -14,7 +14,7 @@ public:
 
     bool isUpdateAvailable() override;
     void cancelAutomaticCheck() override;
-    bool checkOnline() override;
+    bool checkOnline (int timeLimitMs) override;
     bool hasConnectionFailed() override;
     juce::String getCurrentVersion() override;
     juce::String getStoredLatestVersion() override;

@@ -19,6 +19,15 @@ namespace
 constexpr float minusInfinity = -std::numeric_limits<float>::infinity();
 constexpr float levelFloorDb = -100.0f;
 
+namespace logText
+{
+constexpr const char* unableToConstruct = "Unable to construct, invalid static parameters";
+constexpr const char* noProcessor = "No processor";
+constexpr const char* numChannelsWrong = "NumChannels is wrong";
+constexpr const char* unableToUpdate = "Unable to update, invalid dynamic parameters";
+constexpr const char* unableToProcess = "Unable to process";
+} // namespace logText
+
 /** The fixed analysis settings every engine is built with; sample rate and channel count
     start at values no real configuration has, so the first block after construction
     without a preparation still builds. */
@@ -112,18 +121,34 @@ bool VarnothProcessor::ensureEngine (int sampleRate, bool force)
     wanted.sampleRate = sampleRate;
     wanted.numChannels = getMainBusNumInputChannels();
 
-    if (! force && wanted == engineSettings)
-        return true;
+    if (! force)
+    {
+        if (wanted == engineSettings)
+        {
+            refusedSettings.reset();
+            return true;
+        }
+        // Trying again would allocate and log on every block; settings that were refused
+        // stay refused until the rate or width changes or the host prepares again.
+        if (wanted == refusedSettings)
+            return false;
+    }
 
     auto fresh = std::make_unique<SubharmonicEngine>();
     if (! fresh->prepare (wanted))
     {
-        ErrorLog::write ("Unable to construct, invalid static parameters");
+        refusedSettings = wanted;
+        // Only the host's preparation forces a build, and it never runs on the audio thread.
+        if (force)
+            ErrorLog::write (logText::unableToConstruct);
+        else
+            audioThreadLog.post (logText::unableToConstruct);
         return false;
     }
 
     std::swap (engine, fresh);
     engineSettings = wanted;
+    refusedSettings.reset();
     return true;
 }
 
@@ -139,18 +164,19 @@ void VarnothProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
 
 void VarnothProcessor::processBuffer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, bool hostBypassed)
 {
+    audioThreadLog.beginBlock();
     ensureEngine (static_cast<int> (getSampleRate()), false);
 
     if (engine == nullptr)
     {
-        ErrorLog::write ("No processor");
+        audioThreadLog.post (logText::noProcessor);
         return;
     }
 
     const int channels = buffer.getNumChannels();
     if (channels != 1 && channels != 2)
     {
-        ErrorLog::write ("NumChannels is wrong");
+        audioThreadLog.post (logText::numChannelsWrong);
         return;
     }
 
@@ -162,10 +188,10 @@ void VarnothProcessor::processBuffer (juce::AudioBuffer<float>& buffer, juce::Mi
 
     const bool bypass = hostBypassed || getSoftBypass();
     if (! engine->update (makeControls (bypass)))
-        ErrorLog::write ("Unable to update, invalid dynamic parameters");
+        audioThreadLog.post (logText::unableToUpdate);
 
     if (! engine->process (view))
-        ErrorLog::write ("Unable to process");
+        audioThreadLog.post (logText::unableToProcess);
 
     publishMeters();
 }

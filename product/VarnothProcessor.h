@@ -2,6 +2,7 @@
 
 #include "ParameterTable.h"
 
+#include <AudioThreadLog.h>
 #include <IPlugin.h>
 #include <SubharmonicEngine.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace zr::tz::varnoth::v1
 {
@@ -47,7 +49,9 @@ public:
 
     //==============================================================================
     /** Builds an engine for the rate and the main input width unless (when not forced) the
-        last successful build had the same settings. A refused build keeps the engine in use. */
+        last successful build had the same settings. A refused build keeps the engine in use,
+        and unforced calls do not try the refused settings again until they change. Forced
+        calls come from the host's preparation; the others run on the audio thread. */
     bool ensureEngine (int sampleRate, bool force);
 
     void processBuffer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed);
@@ -89,10 +93,14 @@ private:
     void clearPublishedMeters();
 
     SubharmonicEngine::StaticParameters engineSettings;
+    /** The settings of the last refused build, until a build succeeds or the settings change. */
+    std::optional<SubharmonicEngine::StaticParameters> refusedSettings;
     std::unique_ptr<SubharmonicEngine> engine;
     std::map<int, juce::AudioParameterFloat*> parameterMap;
     std::unique_ptr<LinkWatcher> linkWatcher;
     std::array<std::atomic<float>, MeterValues::kCount> publishedMeters;
+    /** The audio thread's lines for the error log. */
+    AudioThreadLog audioThreadLog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnothProcessor)
 };

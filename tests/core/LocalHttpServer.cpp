@@ -1,12 +1,14 @@
 #include "LocalHttpServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/socket.h>
 
 namespace
 {
 constexpr int pollMs = 20;
-constexpr int trickleIntervalMs = 1000;
+constexpr int slowestTrickleStepMs = 1000;
+constexpr int fastTrickleStepMs = 100;
 constexpr int requestReadTimeoutMs = 2000;
 const juce::String loopback { "127.0.0.1" };
 } // namespace
@@ -43,11 +45,19 @@ void LocalHttpServer::stayQuiet()
     trickling = false;
 }
 
-void LocalHttpServer::trickle()
+void LocalHttpServer::trickle (int bytesPerSecond)
 {
     const std::lock_guard<std::mutex> guard (lock);
     quiet = false;
     trickling = true;
+    trickleBytesPerSecond = bytesPerSecond;
+}
+
+void LocalHttpServer::redirect (const juce::String& path, const juce::String& location)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    redirectedPath = path;
+    redirectLocation = location;
 }
 
 juce::URL LocalHttpServer::urlFor (const juce::String& path) const
@@ -92,6 +102,8 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     int missing = 0;
     bool holdOpen = false;
     bool slow = false;
+    int slowRate = 1;
+    juce::String location;
     {
         const std::lock_guard<std::mutex> guard (lock);
         lastRequestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
@@ -100,9 +112,20 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         missing = bytesMissing;
         holdOpen = quiet;
         slow = trickling;
+        slowRate = trickleBytesPerSecond;
+        if (redirectedPath.isNotEmpty() && lastRequestLine.startsWith ("GET " + redirectedPath + " "))
+            location = redirectLocation;
     }
     ++requestCount;
     requestArrived.signal();
+
+    if (location.isNotEmpty())
+    {
+        sendAll (client,
+                 ("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+                     .toStdString());
+        return;
+    }
 
     if (holdOpen)
     {
@@ -113,9 +136,9 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
 
     if (slow)
     {
-        const auto bodyBytes = 2 * stallMs / trickleIntervalMs;
+        const auto bodyBytes = 2 * (stallMs / 1000) * slowRate;
         sendAll (client, "HTTP/1.1 200 Test\r\nContent-Length: " + std::to_string (bodyBytes) + "\r\n\r\n");
-        sendSlowly (client, std::string (static_cast<std::size_t> (bodyBytes), ' '));
+        sendSlowly (client, std::string (static_cast<std::size_t> (bodyBytes), ' '), slowRate);
         return;
     }
 
@@ -127,14 +150,19 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     sendAll (client, response.toStdString() + bytes);
 }
 
-void LocalHttpServer::sendSlowly (juce::StreamingSocket& client, const std::string& bytes)
+void LocalHttpServer::sendSlowly (juce::StreamingSocket& client, const std::string& bytes, int bytesPerSecond)
 {
+    const bool fast = bytesPerSecond * fastTrickleStepMs >= 1000;
+    const int stepMs = fast ? fastTrickleStepMs : slowestTrickleStepMs / juce::jmax (1, bytesPerSecond);
+    const auto bytesPerStep = static_cast<std::size_t> (fast ? bytesPerSecond * fastTrickleStepMs / 1000 : 1);
     const auto start = juce::Time::getMillisecondCounter();
-    for (const char byte : bytes)
+    for (std::size_t sent = 0; sent < bytes.size(); sent += bytesPerStep)
     {
-        if (::send (client.getRawSocketHandle(), &byte, 1, MSG_NOSIGNAL) != 1)
+        const auto count = std::min (bytesPerStep, bytes.size() - sent);
+        if (::send (client.getRawSocketHandle(), bytes.data() + sent, count, MSG_NOSIGNAL) !=
+            static_cast<ssize_t> (count))
             return;
-        if (stopping.wait (trickleIntervalMs))
+        if (stopping.wait (stepMs))
             return;
         if (juce::Time::getMillisecondCounter() - start >= static_cast<juce::uint32> (stallMs))
         {

@@ -7,9 +7,9 @@
 #include <string>
 
 /** A minimal HTTP server on 127.0.0.1 for tests: it answers every request with one fixed
-    reply, or stalls: holds the connection open without answering, or trickles an answer a
-    byte a second. A stall ends when the server is stopped or after stallMs, when the server
-    hangs up and reports that it gave up. It serves one connection at a time on its own
+    reply (or, for one path, a redirect), or stalls: holds the connection open without
+    answering, or trickles an answer at a given number of bytes a second. A stall ends when the server is stopped or
+   after stallMs, when the server hangs up and reports that it gave up. It serves one connection at a time on its own
     thread and stops when destroyed. */
 class LocalHttpServer : private juce::Thread
 {
@@ -25,9 +25,11 @@ public:
     void reply (int statusCode, const juce::String& body, int missingBytes = 0);
     /** Accept requests but never answer them. */
     void stayQuiet();
-    /** Answer with a success head that announces a long body, then send the body a byte a
-        second. */
-    void trickle();
+    /** Answer with a success head that announces a long body, then send the body at
+        bytesPerSecond (at least a byte at a time, in a tenth of a second's worth). */
+    void trickle (int bytesPerSecond = 1);
+    /** Answer requests for path with a redirect to location; others as before. */
+    void redirect (const juce::String& path, const juce::String& location);
 
     /** Waits until a request has arrived; false when none came within timeoutMs. */
     bool waitForRequest (int timeoutMs) { return requestArrived.wait (timeoutMs); }
@@ -46,7 +48,7 @@ public:
 private:
     void run() override;
     void serve (juce::StreamingSocket& client);
-    void sendSlowly (juce::StreamingSocket& client, const std::string& bytes);
+    void sendSlowly (juce::StreamingSocket& client, const std::string& bytes, int bytesPerSecond);
     static juce::String readRequestHead (juce::StreamingSocket& client);
     static void sendAll (juce::StreamingSocket& client, const std::string& bytes);
 
@@ -63,5 +65,8 @@ private:
     int bytesMissing = 0;
     bool quiet = false;
     bool trickling = false;
+    int trickleBytesPerSecond = 1;
+    juce::String redirectedPath;
+    juce::String redirectLocation;
     juce::String lastRequestLine;
 };

@@ -16,6 +16,8 @@ namespace
 {
 const juce::String documentPath { "/corvantaaudio-eb/corvantaaudioplugins.json" };
 constexpr std::time_t hourSeconds = 60 * 60;
+/** Ample for an answer from this machine, short enough to keep a stalled case quick. */
+constexpr int shortDeadlineMs = 1000;
 
 /** Notes with a line-break marker, accents, a non-Latin script and a character outside the
     basic multilingual plane: every one must survive the store. */
@@ -273,7 +275,7 @@ TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
                      ? checkAgainstServer()
                      : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
                                                 + documentPath));
-    check.setConnectionTimeoutMs (1);
+    check.setDeadlineMs (shortDeadlineMs);
 
     // Without a reply the stored answer (1.6) decides.
     EXPECT_TRUE (check.checkOnline());
@@ -323,14 +325,13 @@ TEST_P (UpdateCheckRecentAnswer, AsksTheServerOnlyWhenTheLastAnswerIsOlderThanTw
     EXPECT_EQ (server.getRequestCount(), c.asksServer ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    UpdateCheck, UpdateCheckRecentAnswer,
-    ::testing::Values (LastCheck { "NineteenHoursAgo", -19 * hourSeconds, nullptr, false },
-                       LastCheck { "TwentyOneHoursAgo", -21 * hourSeconds, nullptr, true },
-                       LastCheck { "InTheFuture", 5 * hourSeconds, nullptr, false },
-                       LastCheck { "Never", 0, UpdateCheck::neverChecked, true },
-                       LastCheck { "Damaged", 0, "yesterday", true }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckRecentAnswer,
+                          ::testing::Values (LastCheck {"NineteenHoursAgo", -19 * hourSeconds, nullptr, false},
+                                             LastCheck {"TwentyOneHoursAgo", -21 * hourSeconds, nullptr, true},
+                                             LastCheck {"InTheFuture", 5 * hourSeconds, nullptr, true},
+                                             LastCheck {"Never", 0, UpdateCheck::neverChecked, true},
+                                             LastCheck {"Damaged", 0, "yesterday", true}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (UpdateCheckTest, AStoredNewerVersionIsReportedByTheNextCheckWithoutTheNetwork)
 {
@@ -368,8 +369,8 @@ void PrintTo (Stall stall, std::ostream* os)
     *os << (stall == Stall::silent ? "Silent" : "Trickling");
 }
 
-/** A server that accepts the request and then stalls for a minute, with a connection time-out
-    longer than that: without a cancel the check would last until the server gives up. */
+/** A server that accepts the request and then stalls for a minute, with a deadline longer
+    than that: without a cancel the check would last until the server gives up. */
 class UpdateCheckStalledServer : public UpdateCheckTest, public ::testing::WithParamInterface<Stall>
 {
 protected:
@@ -388,7 +389,7 @@ TEST_P (UpdateCheckStalledServer, ACancelFromAnotherThreadEndsTheCheckAsNoConnec
     storeAnswer ("1.6", notesWithMarkup, UpdateCheck::neverChecked);
     const auto before = store().getAllProperties();
     auto check = checkAgainstServer();
-    check.setConnectionTimeoutMs (2 * LocalHttpServer::stallMs);
+    check.setDeadlineMs (2 * LocalHttpServer::stallMs);
 
     bool newer = false;
     std::thread worker ([&] { newer = check.checkOnline(); });
@@ -406,3 +407,88 @@ TEST_P (UpdateCheckStalledServer, ACancelFromAnotherThreadEndsTheCheckAsNoConnec
 INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckStalledServer, ::testing::Values (Stall::silent, Stall::trickling),
                           [] (const auto& testCase)
                           { return std::string (testCase.param == Stall::silent ? "Silent" : "Trickling"); });
+
+//==============================================================================
+struct SlowServer
+{
+    const char* name;
+    int trickleBytesPerSecond; ///< 0: never answers
+};
+
+void PrintTo (const SlowServer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckDeadline : public UpdateCheckTest, public ::testing::WithParamInterface<SlowServer>
+{
+};
+
+TEST_P (UpdateCheckDeadline, EndsTheWholeExchangeAsNoConnectionStoringNothing)
+{
+    const auto& c = GetParam();
+    storeAnswer ("1.6", notesWithMarkup, UpdateCheck::neverChecked);
+    const auto before = store().getAllProperties();
+    if (c.trickleBytesPerSecond == 0)
+        server.stayQuiet();
+    else
+        server.trickle (c.trickleBytesPerSecond);
+    auto check = checkAgainstServer();
+    check.setDeadlineMs (shortDeadlineMs);
+
+    // Without a reply the stored answer (1.6) decides.
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_FALSE (server.hasGivenUp()) << "the check lasted until the server hung up";
+    EXPECT_TRUE (check.hasConnectionFailed());
+    EXPECT_EQ (store().getAllProperties(), before);
+}
+
+// A steady trickle of a hundred bytes a second or more keeps a plain low-speed limit content.
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckDeadline,
+                          ::testing::Values (SlowServer {"Silent", 0}, SlowServer {"TwoHundredBytesASecond", 200},
+                                             SlowServer {"TwoKilobytesASecond", 2000}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (UpdateCheckTest, NoTimeLeftMeansNoConnectionWithoutAsking)
+{
+    server.reply (200, documentFor ("1.5", "notes"));
+    auto check = checkAgainstServer();
+    EXPECT_FALSE (check.checkOnlineWithin (0));
+    EXPECT_TRUE (check.hasConnectionFailed());
+    EXPECT_EQ (server.getRequestCount(), 0);
+}
+
+struct RedirectTarget
+{
+    const char* name;
+    const char* scheme;
+};
+
+void PrintTo (const RedirectTarget& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckRedirect : public UpdateCheckTest, public ::testing::WithParamInterface<RedirectTarget>
+{
+};
+
+TEST_P (UpdateCheckRedirect, ARedirectAwayFromHttpsIsNotFollowed)
+{
+    // The target serves a newer version: following the redirect would store it.
+    const juce::String movedPath {"/moved.json"};
+    server.reply (200, documentFor ("1.5", "notes"));
+    server.redirect (documentPath,
+                     juce::String (GetParam().scheme) + "://127.0.0.1:" + juce::String (server.getPort()) + movedPath);
+    auto check = checkAgainstServer();
+
+    EXPECT_FALSE (check.checkOnline());
+    EXPECT_TRUE (check.hasConnectionFailed());
+    EXPECT_EQ (server.getRequestCount(), 1);
+    EXPECT_FALSE (store().containsKey ("lastversion"));
+    EXPECT_FALSE (store().containsKey ("lastupdatecheck"));
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckRedirect,
+                          ::testing::Values (RedirectTarget {"PlainHttp", "http"}, RedirectTarget {"Ftp", "ftp"}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

@@ -22,7 +22,7 @@ void PrintTo (Stall stall, std::ostream* os)
 }
 
 /** The real update check behind the editor's service, asking a local server that accepts
-    the request and then stalls for a minute; the connection time-out is longer than that,
+    the request and then stalls for a minute; the deadline of the exchange is longer than that,
     so only a cancel ends the request before the server gives up. */
 class AutomaticCheckAgainstStalledServer : public ::testing::TestWithParam<Stall>
 {
@@ -34,7 +34,7 @@ protected:
             server.stayQuiet();
         else
             server.trickle();
-        check.setConnectionTimeoutMs (2 * LocalHttpServer::stallMs);
+        check.setDeadlineMs (2 * LocalHttpServer::stallMs);
     }
 
     juce::PropertiesFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }

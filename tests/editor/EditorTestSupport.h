@@ -29,6 +29,7 @@ struct UpdateAnswers
     std::atomic<bool> automaticCancelled{false};
     std::atomic<bool> automaticOnMessageThread{false};
     std::atomic<int> onlineChecks{0};
+    std::atomic<int> onlineTimeLimitMs {0};
     std::atomic<bool> onlineCheckSawAutomaticRunning{false};
 
     UpdateAnswers() { automaticGate.signal(); }
@@ -54,8 +55,9 @@ public:
         answers->automaticGate.signal();
     }
 
-    bool checkOnline() override
+    bool checkOnline (int timeLimitMs) override
     {
+        answers->onlineTimeLimitMs = timeLimitMs;
         if (answers->automaticStarted && !answers->automaticFinished)
             answers->onlineCheckSawAutomaticRunning = true;
         ++answers->onlineChecks;

@@ -2,6 +2,7 @@
 
 #include <IMainComponent.h>
 #include <StateIds.h>
+#include <UpdateCheck.h>
 #include <VarnothProcessor.h>
 
 #include <gtest/gtest.h>
@@ -276,28 +277,6 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
     EXPECT_TRUE (panel.messages.empty());
 }
 
-/** Opens the automatic check's gate from another thread a little later, so that the
-    message thread is already waiting for it when it opens. */
-class DelayedRelease : public juce::Thread
-{
-public:
-    explicit DelayedRelease (UpdateAnswers& answersToRelease)
-        : juce::Thread ("release automatic check"), answers (answersToRelease)
-    {
-        EXPECT_TRUE (startThread());
-    }
-    ~DelayedRelease() override { stopThread (-1); }
-
-private:
-    void run() override
-    {
-        sleep (50);
-        answers.automaticGate.signal();
-    }
-
-    UpdateAnswers& answers;
-};
-
 /** Opens the automatic check's gate if the test has not finished within a minute, so that
     a close that waits for the check fails the test instead of hanging it. */
 class HangGuard : public juce::Thread
@@ -348,20 +327,24 @@ TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingCance
     EXPECT_TRUE (answers->automaticFinished) << "the check's thread is done before its service goes";
 }
 
-TEST (MainComponentUpdates, ManualCheckWaitsForTheAutomaticCheckToFinish)
+TEST (MainComponentUpdates, ManualCheckCancelsTheAutomaticCheckAndKeepsWithinOneExchange)
 {
     varnoth::v1::VarnothProcessor processor;
     auto answers = std::make_shared<UpdateAnswers>();
     answers->automaticGate.reset();
     answers->onlineAnswer = true;
+    HangGuard guard (*answers);
     TestPanel panel (processor, answers);
     while (!answers->automaticStarted)
         juce::Thread::yield();
 
-    DelayedRelease release (*answers);
     panel.checkForUpdates();
+    EXPECT_TRUE (answers->automaticCancelled);
+    EXPECT_FALSE (guard.hasReleased()) << "the manual check waited for the automatic one";
     EXPECT_FALSE (answers->onlineCheckSawAutomaticRunning);
     EXPECT_EQ (answers->onlineChecks.load(), 1);
+    EXPECT_GT (answers->onlineTimeLimitMs.load(), 0);
+    EXPECT_LE (answers->onlineTimeLimitMs.load(), UpdateCheck::exchangeDeadlineMs);
     EXPECT_TRUE (findNamed (panel, "button update")->isVisible());
 }
 } // namespace

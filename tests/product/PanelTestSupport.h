@@ -17,7 +17,7 @@ class NoUpdateService : public IUpdateService
 public:
     bool isUpdateAvailable() override { return false; }
     void cancelAutomaticCheck() override {}
-    bool checkOnline() override { return false; }
+    bool checkOnline (int) override { return false; }
     bool hasConnectionFailed() override { return false; }
     juce::String getCurrentVersion() override { return "1.4"; }
     juce::String getStoredLatestVersion() override { return {}; }

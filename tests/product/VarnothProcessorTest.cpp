@@ -1,4 +1,5 @@
-#include <ErrorLog.h>
+#include "ErrorLogLines.h"
+
 #include <StateIds.h>
 #include <VarnothProcessor.h>
 
@@ -12,14 +13,6 @@ namespace ids = zr::tz::ids;
 
 namespace
 {
-juce::StringArray logLines()
-{
-    juce::StringArray lines;
-    lines.addLines (juce::File (zr::tz::ErrorLog::path()).loadFileAsString());
-    lines.removeEmptyStrings();
-    return lines;
-}
-
 juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
@@ -59,12 +52,12 @@ protected:
     /** The log lines this test wrote; the log is shared by every test of the process. */
     juce::StringArray newLogLines() const
     {
-        auto lines = logLines();
+        auto lines = flushedErrorLogLines();
         lines.removeRange (0, logLinesBefore);
         return lines;
     }
 
-    const int logLinesBefore = logLines().size();
+    const int logLinesBefore = flushedErrorLogLines().size();
     VarnothProcessor processor;
     juce::MidiBuffer midi;
 };
@@ -143,8 +136,7 @@ TEST_F (VarnothProcessorTest, UnsupportedRateWithoutEnginePassesAudioThrough)
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (newLogLines(), juce::StringArray ({ "Unable to construct, invalid static parameters",
-                                                "Unable to construct, invalid static parameters", "No processor" }));
+    EXPECT_EQ (newLogLines(), juce::StringArray ({"Unable to construct, invalid static parameters", "No processor"}));
 }
 
 TEST_F (VarnothProcessorTest, AfterReleaseABlockPassesUnchangedAndLogsNoProcessor)
