@@ -25,6 +25,7 @@ void IPlugin::setStateInformation (const void* data, int sizeInBytes)
 
 bool IPlugin::restoreStateBlock (const void* data, size_t numBytes)
 {
+    const juce::ScopedLock lock (stateLock);
     const auto legacy = StateBlockReader::readLegacyXml (data, numBytes);
     if (loadLegacyState (legacy.get()))
     {

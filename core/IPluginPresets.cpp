@@ -40,6 +40,7 @@ bool IPlugin::loadPreset (const juce::String& path)
     if (! tree.isValid())
         return false;
 
+    const juce::ScopedLock lock (stateLock);
     tree.copyPropertiesFrom (valueTreeState.state, nullptr);
     prepareLoadedState (tree);
     replaceState (tree.createCopy(), false, true);
@@ -72,6 +73,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
 
     if (makeCurrent)
     {
+        const juce::ScopedLock lock (stateLock);
         presetCurrent = PresetFiles::nameAfterSave (file);
         // The file's root properties never count: the snapshot takes the live ones, the
         // new name among them.
@@ -92,6 +94,7 @@ void IPlugin::installFactoryPresets()
 
 juce::String IPlugin::getCurrentPreset (bool& isModified) const
 {
+    const juce::ScopedLock lock (stateLock);
     isModified = modified;
     return presetCurrent.get();
 }
