@@ -25,8 +25,11 @@ namespace zr::tz::varnoth::v1
     propagate.
 
     Linked edits come from the message thread; the callbacks also run on whatever thread
-    the host automates from, where they return at once because no gesture is flagged. */
-class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener
+    the host automates from, where they return at once because no gesture is flagged.
+    Parameter callbacks may run on the audio thread and under a parameter's lock, so they
+    never read the state tree: the link flags are mirrored into atomics whenever the
+    tree's flags change or a new tree is installed, under the state lock. */
+class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener, private juce::ValueTree::Listener
 {
 public:
     static constexpr int numGroups = 4;
@@ -60,6 +63,11 @@ public:
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& state) override;
+    /** Mirrors the link flags of a "preset_state" child; an invalid one clears them. */
+    void mirrorLinkFlags (const juce::ValueTree& presetState);
+
     using Row = std::array<int, numGroups>;
 
     static const Row* findRow (int index);
@@ -78,6 +86,9 @@ private:
 
     VarnothProcessor& processor;
     std::atomic<int> masterGroup { noGroup };
+    std::array<std::atomic<bool>, numGroups> linkedFlags {};
+    /** The thread the latest gesture began on: the editor's. */
+    std::atomic<juce::Thread::ThreadID> gestureThread {nullptr};
     std::array<std::atomic<bool>, numSlots> gestureFlags {};
     std::array<float, numSlots> startPositions {};
     std::array<float, numSlots> offsets {};
