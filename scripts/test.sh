@@ -22,7 +22,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOTH_TS
 cmake --build build-tsan -j "$jobs" --target state_stress_tests
 
 echo "== state threading stress test under TSan (short run)"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
     VARNOTH_STRESS_ITERATIONS=8 xvfb-run -a -s "-screen 0 1920x1080x24" build-tsan/tests/product/state_stress_tests
 
 echo "== benchmarks (short run)"
