@@ -5,3 +5,11 @@ if(VARNOTH_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# CI also builds the state's threading stress test with ThreadSanitizer. JUCE's modules
+# compile inside the shared code, so they are instrumented too and report no false races.
+option(VARNOTH_TSAN "Build with ThreadSanitizer" OFF)
+if(VARNOTH_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

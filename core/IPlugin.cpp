@@ -39,6 +39,7 @@ bool IPlugin::areEquivalent (const juce::ValueTree& a, const juce::ValueTree& b)
 
 void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, bool clearUndo)
 {
+    const juce::ScopedLock lock (stateLock);
     for (auto* parameter : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
             valueTreeState.removeParameterListener (withId->paramID, this);
@@ -72,7 +73,6 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
 
 void IPlugin::installTree (const juce::ValueTree& tree)
 {
-    const juce::ScopedLock lock (stateLock);
     // The value-tree state's own replace always clears the undo history. Inside the undo
     // manager's undo or redo (of an A/B swap) that would delete the running action, and the
     // swap must stay in the history, so the tree is assigned directly there.
@@ -97,6 +97,7 @@ juce::Identifier IPlugin::getStateType()
 
 void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::var& value)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = valueTreeState.state;
     if (! state.isValid())
         return;
@@ -105,6 +106,7 @@ void IPlugin::setPresetStateProperty (const juce::Identifier& name, const juce::
 
 juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = valueTreeState.state;
     if (! state.isValid())
         return {};
@@ -113,6 +115,7 @@ juce::var IPlugin::getPresetStateProperty (const juce::Identifier& name)
 
 void IPlugin::setSoftBypass (bool on)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = valueTreeState.state;
     if (! state.isValid())
         return;
@@ -128,19 +131,64 @@ void IPlugin::rebindSoftBypass()
 
 void IPlugin::addListener (Listener* listener)
 {
+    const juce::ScopedLock lock (stateLock);
     if (listener != nullptr)
         listeners.add (listener);
 }
 
 void IPlugin::removeListener (Listener* listener)
 {
+    const juce::ScopedLock lock (stateLock);
     listeners.remove (listener);
+}
+
+int IPlugin::getCompareIndicator() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return compareIndicator;
+}
+
+bool IPlugin::isModified() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return modified;
+}
+
+juce::String IPlugin::getPresetCurrent() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return presetCurrent.get();
+}
+
+void IPlugin::undo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.undo();
+}
+
+void IPlugin::redo()
+{
+    const juce::ScopedLock lock (stateLock);
+    undoManager.redo();
+}
+
+bool IPlugin::canUndo() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return undoManager.canUndo();
+}
+
+bool IPlugin::canRedo() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return undoManager.canRedo();
 }
 
 void IPlugin::parameterChanged (const juce::String&, float) {}
 
 void IPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
+    // Runs under the state lock, held by whoever changed the property.
     // The cached value may not have seen this change yet: read the flag from the tree.
     if (property == ids::softBypass && tree == valueTreeState.state)
         softBypassFlag.store (static_cast<bool> (tree.getProperty (ids::softBypass)), std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LockedValueTreeState.h"
 #include "SettingsClient.h"
 #include "UndoManagerTransactionTimer.h"
 #include "UpdateCheck.h"
@@ -14,7 +15,32 @@ namespace zr::tz
     AudioProcessorValueTreeState with its undo manager, the A/B compare slot, the preset
     bookkeeping, the soft-bypass flag, the editor's band flags and a list of listeners.
     Every new state (a fresh tree, a host restore, a preset load, an A/B swap) is
-    installed through replaceState. Only parameter values are undoable. */
+    installed through replaceState. Only parameter values are undoable.
+
+    Threads. The host saves and restores the state on a thread of its own (on Linux the
+    VST3 wrapper serves JUCE's messages on another thread until an editor attaches), the
+    editor and the timers change it on the message thread, and automation sets parameters
+    on the audio thread. JUCE's ValueTree, UndoManager and ListenerList are not
+    thread-safe, so one rule keeps them apart:
+    - The state tree, the undo manager, the compare slot, the preset snapshot, the listener
+      list and everything cached from the tree (preset name, modified flag, compare
+      indicator, soft bypass, the link watcher's flags) are read and changed only while
+      stateLock is held, on any thread. Every public operation takes it itself (it is
+      recursive), and so do the value-tree state's flush timer and the undo-transaction
+      timer. getState, getUndoManager and getValueTreeState hand out the shared objects for
+      single-threaded use (tests, listener registration); code that runs beside a host
+      goes through the operations here.
+    - Tree listeners therefore run with the lock held, on the thread that made the change.
+      IPlugin::Listeners are called the same way: off the message thread they only post an
+      update. Code under the lock never waits for another thread (no message-thread calls,
+      no MessageManagerLock), so a host thread and a busy or blocked message thread cannot
+      deadlock on it.
+    - The audio thread never takes the lock: it reads parameters through their atomics and
+      the soft bypass through softBypassFlag. Parameter listeners (parameterChanged here,
+      the link watcher, the panel's attachments) can run on the audio thread, and always
+      run under the parameter's own lock, which the lock's holders also take when they set
+      parameters; so they never take stateLock or touch the tree, and read what they need
+      from atomics. */
 class IPlugin : public juce::AudioProcessor,
                 public juce::AudioProcessorValueTreeState::Listener,
                 public juce::ValueTree::Listener,
@@ -108,9 +134,15 @@ public:
     /** Read once per block by the audio thread; never touches the tree. */
     bool getSoftBypass() const noexcept { return softBypassFlag.load (std::memory_order_relaxed); }
 
-    int getCompareIndicator() const noexcept { return compareIndicator; }
-    bool isModified() const noexcept { return modified; }
-    juce::String getPresetCurrent() const { return presetCurrent.get(); }
+    int getCompareIndicator() const;
+    bool isModified() const;
+    juce::String getPresetCurrent() const;
+
+    /** The editor's undo and redo buttons. */
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
 
     using juce::AudioProcessor::addListener;
     using juce::AudioProcessor::removeListener;
@@ -122,6 +154,8 @@ public:
     juce::ValueTree getState() const { return valueTreeState.state; }
 
     //==============================================================================
+    /** Runs on whichever thread sets a parameter, the audio thread included: lock-free and
+        tree-free. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
@@ -135,8 +169,11 @@ protected:
     /** Called by replaceState after a new state tree was installed. */
     virtual void stateReplaced (juce::ValueTree tree) = 0;
 
+    /** Held by whoever reads or changes the state; see the class comment. Declared first,
+        so it outlives everything that takes it. */
+    mutable juce::CriticalSection stateLock;
     juce::UndoManager undoManager { 30000, 30 };
-    juce::AudioProcessorValueTreeState valueTreeState { *this, &undoManager };
+    LockedValueTreeState valueTreeState { *this, &undoManager, stateLock };
 
 private:
     void installTree (const juce::ValueTree& tree);
@@ -147,11 +184,7 @@ private:
     juce::File getPresetFolderFile();
     static juce::Identifier getStateType();
 
-    /** Held while the state tree changes hands or is copied for the host, so a host save
-        never sees a tree half installed, also when an undo installs it. */
-    juce::CriticalSection stateLock;
-
-    UndoManagerTransactionTimer transactionTimer { undoManager };
+    UndoManagerTransactionTimer transactionTimer { undoManager, stateLock };
     juce::ListenerList<Listener> listeners;
     juce::ValueTree compareState;
     int compareIndicator = 0;

@@ -22,6 +22,7 @@ bool IPlugin::UndoableSymmetricFunction::undo()
 
 void IPlugin::copyStateToCompare()
 {
+    const juce::ScopedLock lock (stateLock);
     compareState = valueTreeState.state.createCopy();
     compareIndicator = 0;
     clearUndoHistoryAfterReplace();
@@ -29,6 +30,7 @@ void IPlugin::copyStateToCompare()
 
 void IPlugin::swapCompareState()
 {
+    const juce::ScopedLock lock (stateLock);
     // Parameter values still waiting to be written into the tree would otherwise stay
     // behind on the live side and be lost from both settings.
     valueTreeState.copyState();
@@ -39,6 +41,7 @@ void IPlugin::swapCompareState()
 
 void IPlugin::applyCompareSwap()
 {
+    const juce::ScopedLock lock (stateLock);
     if (areEquivalent (compareState, valueTreeState.state))
     {
         compareIndicator = 0;

@@ -26,6 +26,7 @@ void IPlugin::setStateInformation (const void* data, int sizeInBytes)
 
 bool IPlugin::restoreStateBlock (const void* data, size_t numBytes)
 {
+    const juce::ScopedLock lock (stateLock);
     auto tree = StateBlockReader::read (data, numBytes, getStateType());
     if (! tree.isValid())
         return false;

@@ -42,6 +42,7 @@ bool IPlugin::loadPreset (const juce::String& path)
         return false;
     IncomingParameterValues::fit (tree, getParameters());
 
+    const juce::ScopedLock lock (stateLock);
     tree.copyPropertiesFrom (valueTreeState.state, nullptr);
     prepareLoadedState (tree);
     replaceState (tree.createCopy(), false, true);
@@ -74,6 +75,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
 
     if (makeCurrent)
     {
+        const juce::ScopedLock lock (stateLock);
         presetCurrent = PresetFiles::nameAfterSave (file);
         // The file's root properties never count: the snapshot takes the live ones, the
         // new name among them.
@@ -94,6 +96,7 @@ void IPlugin::installFactoryPresets()
 
 juce::String IPlugin::getCurrentPreset (bool& isModified) const
 {
+    const juce::ScopedLock lock (stateLock);
     isModified = modified;
     return presetCurrent.get();
 }

@@ -9,6 +9,7 @@ void UndoManagerTransactionTimer::timerCallback()
     const auto mods = juce::Desktop::getInstance().getMainMouseSource().getCurrentModifiers();
     if (mods.isAnyMouseButtonDown())
         return;
+    const juce::ScopedLock lock (stateLock);
     undoManager.beginNewTransaction();
 }
 } // namespace zr::tz

@@ -7,16 +7,21 @@ namespace zr::tz
 {
 /** Groups parameter changes into undo steps of about one second: every second it opens a
     new transaction unless a mouse button is held, so a drag stays one step however long
-    it lasts. */
+    it lasts. The undo manager is shared with other threads: it is touched only under
+    the state lock it is given. */
 class UndoManagerTransactionTimer : public juce::Timer
 {
 public:
-    explicit UndoManagerTransactionTimer (juce::UndoManager& manager) : undoManager (manager) {}
+    UndoManagerTransactionTimer (juce::UndoManager& manager, juce::CriticalSection& stateLockToUse)
+        : undoManager (manager), stateLock (stateLockToUse)
+    {
+    }
     ~UndoManagerTransactionTimer() override { stopTimer(); }
 
     void timerCallback() override;
 
 private:
     juce::UndoManager& undoManager;
+    juce::CriticalSection& stateLock;
 };
 } // namespace zr::tz

@@ -35,10 +35,10 @@ MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
       presetButton ("button preset")
 {
     setUpImageButton (undoButton, BinaryData::undoarrow_png, BinaryData::undoarrow_pngSize);
-    undoButton.onClick = [this] { plugin.getUndoManager().undo(); };
+    undoButton.onClick = [this] { plugin.undo(); };
 
     setUpImageButton (redoButton, BinaryData::redoarrow_png, BinaryData::redoarrow_pngSize);
-    redoButton.onClick = [this] { plugin.getUndoManager().redo(); };
+    redoButton.onClick = [this] { plugin.redo(); };
 
     setUpTextButton (abButton, "A | B", juce::Button::ConnectedOnRight);
     abButton.onClick = [this] { plugin.swapCompareState(); };
@@ -155,9 +155,8 @@ void MainMenuBar::updateDisplay()
     previousButton.setEnabled (shownName != endName (presetPaths.getFirst()));
     nextButton.setEnabled (shownName != endName (presetPaths.getLast()));
 
-    auto& undoManager = plugin.getUndoManager();
-    undoButton.setEnabled (undoManager.canUndo());
-    redoButton.setEnabled (undoManager.canRedo());
+    undoButton.setEnabled (plugin.canUndo());
+    redoButton.setEnabled (plugin.canRedo());
 
     const auto indicator = plugin.getCompareIndicator();
     copyButton.setEnabled (indicator != 0);

@@ -1,9 +1,15 @@
 #include "LinkWatcher.h"
 
+#include <StateIds.h>
+
 namespace zr::tz::varnoth::v1
 {
 VarnothProcessor::LinkWatcher::LinkWatcher (VarnothProcessor& owner) : processor (owner)
 {
+    const juce::ScopedLock lock (processor.stateLock);
+    processor.valueTreeState.state.addListener (this);
+    mirrorLinkFlags (processor.valueTreeState.state.getChildWithName (ids::presetState));
+
     for (const auto& row : linkRows)
         for (const int index : row)
             if (index != noParameter)
@@ -13,6 +19,11 @@ VarnothProcessor::LinkWatcher::LinkWatcher (VarnothProcessor& owner) : processor
 
 VarnothProcessor::LinkWatcher::~LinkWatcher()
 {
+    {
+        const juce::ScopedLock lock (processor.stateLock);
+        processor.valueTreeState.state.removeListener (this);
+    }
+
     // The parameters outlive the watcher; they must not call it after it is gone.
     for (const auto& row : linkRows)
         for (const int index : row)
@@ -43,7 +54,7 @@ void VarnothProcessor::LinkWatcher::endLinkedEdit()
 
 bool VarnothProcessor::LinkWatcher::isLinked (int group) const
 {
-    return static_cast<bool> (processor.getPresetStateProperty (linkFlag (group)));
+    return group >= 0 && group < numGroups && linkedFlags[static_cast<size_t> (group)].load();
 }
 
 void VarnothProcessor::LinkWatcher::setLinked (int group, bool on)
@@ -170,6 +181,24 @@ float VarnothProcessor::LinkWatcher::linearPosition (const juce::AudioParameterF
     const auto& range = parameter.range;
     const float plain = parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised));
     return (plain - range.start) / (range.end - range.start);
+}
+
+void VarnothProcessor::LinkWatcher::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    if (tree.hasType (ids::presetState))
+        mirrorLinkFlags (processor.valueTreeState.state.getChildWithName (ids::presetState));
+}
+
+void VarnothProcessor::LinkWatcher::valueTreeRedirected (juce::ValueTree& state)
+{
+    mirrorLinkFlags (state.getChildWithName (ids::presetState));
+}
+
+void VarnothProcessor::LinkWatcher::mirrorLinkFlags (const juce::ValueTree& presetState)
+{
+    // Read without creating the child: a new tree must stay as it was installed.
+    for (int group = 0; group < numGroups; ++group)
+        linkedFlags[static_cast<size_t> (group)] = static_cast<bool> (presetState.getProperty (linkFlag (group)));
 }
 
 juce::Identifier VarnothProcessor::LinkWatcher::linkFlag (int group)

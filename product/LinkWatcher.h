@@ -29,8 +29,10 @@ namespace zr::tz::varnoth::v1
     parameter callbacks also run on whatever thread the host automates from (the audio
     thread, for a host in read mode); there they return at once without touching the
     state, so automation never moves a linked group, not even of a parameter the user is
-    holding. */
-class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener
+    holding. Parameter callbacks run under a parameter's lock, so they never read the
+    state tree: the link flags are mirrored into atomics whenever the tree's flags change
+    or a new tree is installed, under the state lock. */
+class VarnothProcessor::LinkWatcher : public juce::AudioProcessorParameter::Listener, private juce::ValueTree::Listener
 {
 public:
     static constexpr int numGroups = 4;
@@ -64,6 +66,11 @@ public:
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& state) override;
+    /** Mirrors the link flags of a "preset_state" child; an invalid one clears them. */
+    void mirrorLinkFlags (const juce::ValueTree& presetState);
+
     using Row = std::array<int, numGroups>;
 
     static const Row* findRow (int index);
@@ -89,6 +96,7 @@ private:
     std::array<bool, numSlots> userGestures {};
     /** A gesture that the watcher began on a follower and has not ended yet. */
     std::array<bool, numSlots> followerGestures {};
+    std::array<std::atomic<bool>, numGroups> linkedFlags {};
     std::array<float, numSlots> startPositions {};
     std::array<float, numSlots> offsets {};
 };

@@ -23,7 +23,10 @@ namespace zr::tz::varnoth::v1
     soloed) and dimmed controls; link flags colour the linked groups' controls, and a
     press on a linked group's control starts a linked edit in the processor's link
     watcher. Every 50 ms the level sliders show the processor's meter readings. */
-class VarnothEditor : public IMainComponent, public juce::Button::Listener, public juce::ChangeListener
+class VarnothEditor : public IMainComponent,
+                      public juce::Button::Listener,
+                      public juce::ChangeListener,
+                      private juce::AsyncUpdater
 {
 public:
     static constexpr int designWidth = 765;
@@ -61,7 +64,11 @@ public:
     juce::Button& getLinkButton (int band) const { return *linkButtons.getUnchecked (band); }
 
 private:
+    /** A mute parameter changed: its value is set back to the flags on the message
+        thread's next turn. The attachment calls this under the parameter's own lock,
+        where the state must not be read (see IPlugin). */
     void onMuteParameterChanged (float value);
+    void handleAsyncUpdate() override;
     void layOutLabels();
     void layOutBandButtons();
     void paintBandPanel (juce::Graphics& g);

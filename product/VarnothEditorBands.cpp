@@ -104,6 +104,11 @@ void VarnothEditor::refreshLinkButtons()
 
 void VarnothEditor::onMuteParameterChanged (float)
 {
+    triggerAsyncUpdate();
+}
+
+void VarnothEditor::handleAsyncUpdate()
+{
     refreshBandStates();
 }
 

@@ -288,6 +288,7 @@ void VarnothProcessor::setMuteWithoutNotification (int band, bool muted)
         return;
 
     const auto plain = muted ? 1.0f : 0.0f;
+    const juce::ScopedLock lock (stateLock);
     static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (parameter->convertTo0to1 (plain));
 
     // The value-tree state copies parameter values into the state only from listener

@@ -75,8 +75,8 @@ public:
 
     /** Sets a band's mute parameter (band 0 to 4: sub A, sub B, sub C, saturation, dry)
         without telling the host or any parameter listener, and keeps the state's copy of
-        the value in step, without an undo step, so it is saved with the state. Message
-        thread only. */
+        the value in step, without an undo step, so it is saved with the state. Takes the
+        state lock. */
     void setMuteWithoutNotification (int band, bool muted);
 
     /** Moves linked parameter groups together during the editor's edit gestures. */

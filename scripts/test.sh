@@ -2,7 +2,8 @@
 # Builds what is missing and runs every test: the whole project (plug-ins, unit tests,
 # the host-level test of the built plug-in files) under a virtual display, the engine's
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
-# benchmarks, and a few seconds of each fuzz target over its seed corpus.
+# state's threading stress test under ThreadSanitizer, a short run of the benchmarks, and a
+# few seconds of each fuzz target over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${VARNOTH_SKIP_DEPS:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
@@ -16,6 +17,14 @@ cmake --build build-sanitize -j "$jobs"
 
 echo "== engine tests under ASan/UBSan"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Only the stress test and what it links are built with ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOTH_TSAN=ON
+cmake --build build-tsan -j "$jobs" --target state_stress_tests
+
+echo "== state threading stress test under TSan (short run)"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+    VARNOTH_STRESS_ITERATIONS=8 xvfb-run -a -s "-screen 0 1920x1080x24" build-tsan/tests/product/state_stress_tests
 
 echo "== benchmarks (short run)"
 build/bench/engine_bench --benchmark_min_time=0.01

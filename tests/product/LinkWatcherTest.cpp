@@ -6,6 +6,7 @@
 
 #include <array>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace zr::tz::varnoth::v1;
@@ -208,6 +209,34 @@ TEST_F (LinkWatcherTest, HostAutomationNeverPropagates)
     EXPECT_NEAR (value (subBodyB), 10, 1e-4);
     EXPECT_NEAR (value (subGainB), -100, toleranceDb);
     EXPECT_NEAR (value (subAttackB), 0, 1e-4);
+}
+
+TEST_F (LinkWatcherTest, AutomationFromAnotherThreadDuringADragStaysLocal)
+{
+    link ({0, 1});
+    beginDrag (subBodyA);
+    dragTo (subBodyA, 10);
+    ASSERT_NEAR (value (subBodyB), 10, 1e-4);
+
+    // The host's audio thread automates the dragged parameter while the button is held.
+    std::thread audio ([this] { automate (subBodyA, 60); });
+    audio.join();
+
+    EXPECT_NEAR (value (subBodyB), 10, 1e-4);
+    endDrag (subBodyA);
+}
+
+TEST_F (LinkWatcherTest, LinkFlagsFollowEveryNewStateAndDirectWrites)
+{
+    processor.setPresetStateProperty ("link1", true);
+    EXPECT_TRUE (watcher.isLinked (1));
+
+    processor.copyStateToCompare();
+    watcher.setLinked (1, false);
+    processor.swapCompareState();
+    EXPECT_TRUE (watcher.isLinked (1));
+    processor.undo();
+    EXPECT_FALSE (watcher.isLinked (1));
 }
 
 TEST_F (LinkWatcherTest, UnlinkingTheDraggedGroupStopsPropagationAtOnce)

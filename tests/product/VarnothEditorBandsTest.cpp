@@ -114,9 +114,10 @@ TEST_F (VarnothEditorBandsTest, MuteAutomationIsSetBackToTheFlags)
 {
     click (panel.getMuteButton (bandSubB));
 
-    // From the message thread the attachment answers at once.
+    // From the message thread the panel answers on the thread's next turn.
     processor.findParameter (subMuteA)->setValueNotifyingHost (1.0f);
     processor.findParameter (subMuteB)->setValueNotifyingHost (0.0f);
+    zr::tz::testing::pumpMessages();
     EXPECT_EQ (muteValues(), (Values { 0, 1, 0, 0, 0 }));
 
     // From the host's automation thread it answers on the message thread.
