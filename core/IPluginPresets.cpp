@@ -46,7 +46,7 @@ bool IPlugin::loadPreset (const juce::String& path)
 
     // The name goes in first so that the snapshot the modified flag compares against
     // carries it: otherwise the flag could never clear again once set.
-    presetCurrent = PresetFiles::nameAfterLoad (file, getPresetFolderFile());
+    presetCurrent = PresetFiles::presetName (file, getPresetFolderFile());
     presetSnapshot = valueTreeState.copyState();
     modified = false;
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
@@ -72,7 +72,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
 
     if (makeCurrent)
     {
-        presetCurrent = PresetFiles::nameAfterSave (file);
+        presetCurrent = PresetFiles::presetName (file, getPresetFolderFile());
         // The file's root properties never count: the snapshot takes the live ones, the
         // new name among them.
         presetSnapshot = content;
