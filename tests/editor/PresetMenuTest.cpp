@@ -191,7 +191,8 @@ TEST_P (SaveAsTest, SavesTheChosenFile)
     const auto written = base.getChildFile (param.written);
     EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
     EXPECT_EQ (presetName(), param.shownName != nullptr ? param.shownName : "Default Setting");
-    EXPECT_EQ (button ("button preset").getButtonText(), presetName());
+    // The button shows the file's name alone, without its folders.
+    EXPECT_EQ (button ("button preset").getButtonText(), presetName().fromLastOccurrenceOf ("/", false, false));
     base.getSiblingFile ("elsewhere").deleteRecursively();
 }
 
