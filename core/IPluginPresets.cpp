@@ -49,7 +49,7 @@ bool IPlugin::loadPreset (const juce::String& path)
 
     // The name goes in first so that the snapshot the modified flag compares against
     // carries it: otherwise the flag could never clear again once set.
-    presetCurrent = PresetFiles::nameAfterLoad (file, getPresetFolderFile());
+    presetCurrent = PresetFiles::presetName (file, getPresetFolderFile());
     presetSnapshot = valueTreeState.copyState();
     modified = false;
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
@@ -76,7 +76,7 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
     if (makeCurrent)
     {
         const juce::ScopedLock lock (stateLock);
-        presetCurrent = PresetFiles::nameAfterSave (file);
+        presetCurrent = PresetFiles::presetName (file, getPresetFolderFile());
         // The file's root properties never count: the snapshot takes the live ones, the
         // new name among them.
         presetSnapshot = content;

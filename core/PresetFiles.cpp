@@ -1,5 +1,6 @@
 #include "PresetFiles.h"
 
+#include "AtomicFileWriter.h"
 #include "PlatformFolders.h"
 #include "StateIds.h"
 
@@ -11,12 +12,6 @@
 
 namespace zr::tz
 {
-namespace
-{
-/** The output buffer of a preset write; a state takes a few kilobytes. */
-constexpr size_t writeBufferBytes = 16384;
-} // namespace
-
 juce::File PresetFiles::defaultFolder()
 {
     return PlatformFolders::documents().getChildFile (product::manufacturer).getChildFile (product::name);
@@ -47,17 +42,12 @@ bool PresetFiles::isInsideFolder (const juce::File& file, const juce::File& fold
     return file.isAChildOf (folder);
 }
 
-juce::String PresetFiles::nameAfterLoad (const juce::File& file, const juce::File& folder)
+juce::String PresetFiles::presetName (const juce::File& file, const juce::File& folder)
 {
     const auto relative = file.getRelativePathFrom (folder);
     if (relative.endsWith (extension))
         return relative.dropLastCharacters (static_cast<int> (std::strlen (extension)));
     return relative;
-}
-
-juce::String PresetFiles::nameAfterSave (const juce::File& file)
-{
-    return file.getFileNameWithoutExtension();
 }
 
 juce::File PresetFiles::fileForName (const juce::File& folder, const juce::String& name)
@@ -86,17 +76,6 @@ bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file
 
     juce::MemoryOutputStream content;
     tree.writeToStream (content);
-
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream (temporary.getFile(), writeBufferBytes);
-        if (! stream.openedOk())
-            return false;
-        const bool written = stream.write (content.getData(), content.getDataSize());
-        stream.flush();
-        if (! written || stream.getStatus().failed())
-            return false;
-    }
-    return temporary.getFile().replaceFileIn (file);
+    return AtomicFileWriter::replaceWith (file, content.getData(), content.getDataSize());
 }
 } // namespace zr::tz

@@ -34,24 +34,24 @@ public:
     /** Whether the file lies anywhere below the folder (a save there becomes current). */
     static bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
-    /** The name after a load: the path relative to the folder (with ".." steps, or the full
-        path when the two share only the root), without a trailing ".zrp" (case-sensitive). */
-    static juce::String nameAfterLoad (const juce::File& file, const juce::File& folder);
+    /** The name a loaded or saved file becomes current under: the path relative to the
+        folder (with ".." steps, or the full path when the two share only the root), without
+        a trailing ".zrp" (case-sensitive). The folders stay in the name so that a restored
+        session finds this very file again, never one of the same name elsewhere. */
+    static juce::String presetName (const juce::File& file, const juce::File& folder);
 
-    /** The name after a save that makes the file current: its name without extension. */
-    static juce::String nameAfterSave (const juce::File& file);
-
-    /** The file a stored name refers to, accepting "\" as well as "/" between folders. */
+    /** The file a stored name refers to, accepting "\" as well as "/" between folders; a
+        plain name means a file at the top of the folder. */
     static juce::File fileForName (const juce::File& folder, const juce::String& name);
 
     /** A file whose write permission is removed (the read-only attribute) or that this
         process may not write. Permission bits count even for an administrator. */
     static bool isReadOnlyFile (const juce::File& file);
 
-    /** Writes the tree to the file, replacing it whole. The bytes go to a hidden file beside
-        the target first, which then takes the target's place, so a failed write (a missing
-        folder, no permission, a full disk) leaves any earlier file as it was. False when the
-        target is a folder or a read-only file, or when anything fails. */
+    /** Writes the tree to the file, replacing it whole (AtomicFileWriter), so a failed write
+        (a missing folder, no permission, a full disk, a write cut short) leaves any earlier
+        file as it was. False when the target is a folder or a read-only file, or when
+        anything fails. */
     [[nodiscard]] static bool writeTree (const juce::ValueTree& tree, const juce::File& file);
 };
 } // namespace zr::tz

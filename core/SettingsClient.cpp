@@ -17,22 +17,6 @@ std::string SettingsClient::makeAppName (const std::string& productName, int maj
     return productName + (major > 0 ? std::to_string (major) : std::string()) + "plugin";
 }
 
-juce::PropertiesFile::Options SettingsClient::makeOptions (const juce::String& name, int scope) const
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = juce::String (appName);
-    options.filenameSuffix = "." + name;
-    options.folderName = juce::String (company);
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = scope == allUsers;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 0;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
-    return options;
-}
-
 juce::File SettingsClient::getSettingsFile (const juce::String& name, int scope) const
 {
     // JUCE's own default puts the all-users file under /var and the per-user file in a
@@ -42,12 +26,12 @@ juce::File SettingsClient::getSettingsFile (const juce::String& name, int scope)
     return base.getChildFile (juce::String (company)).getChildFile (juce::String (appName) + "." + name);
 }
 
-juce::PropertiesFile& SettingsClient::getPropertiesFile (const juce::String& name, int scope)
+SettingsFile& SettingsClient::getPropertiesFile (const juce::String& name, int scope)
 {
     const std::lock_guard<std::mutex> guard (filesLock);
     auto& file = files[{ scope, name }];
     if (file == nullptr)
-        file = std::make_unique<juce::PropertiesFile> (getSettingsFile (name, scope), makeOptions (name, scope));
+        file = std::make_unique<SettingsFile> (getSettingsFile (name, scope));
     return *file;
 }
 

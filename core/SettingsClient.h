@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "SettingsFile.h"
 
 #include <map>
 #include <memory>
@@ -11,10 +11,10 @@
 namespace zr::tz
 {
 /** Named settings stores in two scopes: 0 for all users, 1 for the current user. A store
-    is a properties file in XML, opened (and read) on first use and kept for the client's
-    life; every change is saved at once. The files live in a folder named after the
-    company below the all-users or the per-user data folder, named after the application
-    name with the store's name as extension (varnoth1plugin.settings). */
+    is a SettingsFile, made on first use and kept for the client's life; every change is
+    merged into the file at once, keeping what other instances stored. The files live in a
+    folder named after the company below the all-users or the per-user data folder, named
+    after the application name with the store's name as extension (varnoth1plugin.settings). */
 class SettingsClient
 {
 public:
@@ -27,11 +27,9 @@ public:
     SettingsClient (const SettingsClient&) = delete;
     SettingsClient& operator= (const SettingsClient&) = delete;
 
-    /** The open store for (scope, name); the same object for every call with that pair.
+    /** The store for (scope, name); the same object for every call with that pair.
         Safe from the host's and the message thread. */
-    juce::PropertiesFile& getPropertiesFile (const juce::String& name, int scope);
-
-    juce::PropertiesFile::Options makeOptions (const juce::String& name, int scope) const;
+    SettingsFile& getPropertiesFile (const juce::String& name, int scope);
 
     /** Where the store (scope, name) is kept. */
     juce::File getSettingsFile (const juce::String& name, int scope) const;
@@ -49,7 +47,7 @@ public:
 
 private:
     std::mutex filesLock;
-    std::map<std::pair<int, juce::String>, std::unique_ptr<juce::PropertiesFile>> files;
+    std::map<std::pair<int, juce::String>, std::unique_ptr<SettingsFile>> files;
     std::string company;
     std::string product;
     int majorVersion;

@@ -93,7 +93,7 @@ private:
             return false;
         start = position;
         numBytes = static_cast<size_t> (terminator - position);
-        if (numBytes == 0 || numBytes > StateBlockReader::maxNameBytes || ! StrictUtf8::isValid (start, numBytes))
+        if (numBytes == 0 || numBytes > StateBlockReader::maxNameBytes || ! StrictUtf8::isValid (reinterpret_cast<const char*> (start), numBytes))
             return false;
         position = terminator + 1;
         return true;
@@ -153,7 +153,7 @@ private:
         case stringMarker:
             // JUCE writes the text with exactly one terminating zero.
             return payloadBytes >= 1 && std::memchr (payload, 0, payloadBytes) == payload + payloadBytes - 1 &&
-                   StrictUtf8::isValid (payload, payloadBytes - 1);
+                   StrictUtf8::isValid (reinterpret_cast<const char*> (payload), payloadBytes - 1);
         case binaryMarker:
             return true;
         default:

@@ -1,71 +1,107 @@
 #include "StrictUtf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace zr::tz
 {
 namespace
 {
-constexpr uint8_t continuationLow = 0x80;
-constexpr uint8_t continuationHigh = 0xbf;
-
-/** The bytes a sequence lead allows as its second byte and how many bytes follow the lead.
-    The narrowed second-byte ranges are what exclude overlong forms (after E0 and F0),
-    surrogates (after ED) and code points past U+10FFFF (after F4). */
-struct LeadRule
+bool isContinuation (unsigned char byte) noexcept
 {
-    uint8_t secondLow;
-    uint8_t secondHigh;
-    size_t numFollowing;
-};
-
-bool isContinuation (uint8_t byte) noexcept
-{
-    return byte >= continuationLow && byte <= continuationHigh;
-}
-
-bool ruleForLead (uint8_t lead, LeadRule& rule) noexcept
-{
-    if (lead >= 0xc2 && lead <= 0xdf)
-        rule = {continuationLow, continuationHigh, 1};
-    else if (lead == 0xe0)
-        rule = {0xa0, continuationHigh, 2};
-    else if (lead == 0xed)
-        rule = {continuationLow, 0x9f, 2};
-    else if (lead >= 0xe1 && lead <= 0xef)
-        rule = {continuationLow, continuationHigh, 2};
-    else if (lead == 0xf0)
-        rule = {0x90, continuationHigh, 3};
-    else if (lead >= 0xf1 && lead <= 0xf3)
-        rule = {continuationLow, continuationHigh, 3};
-    else if (lead == 0xf4)
-        rule = {continuationLow, 0x8f, 3};
-    else
-        return false; // a stray continuation byte, C0 or C1 (always overlong), or F5 to FF
-    return true;
+    return (byte & 0xc0u) == 0x80u;
 }
 } // namespace
 
-bool StrictUtf8::isValid (const void* data, size_t numBytes) noexcept
+bool StrictUtf8::decode (const char*& p, const char* end, juce::juce_wchar& character) noexcept
 {
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    size_t i = 0;
-    while (i < numBytes)
-    {
-        const uint8_t lead = bytes[i++];
-        if (lead < continuationLow)
-            continue;
+    const auto lead = static_cast<unsigned char> (*p);
+    int extraBytes = 0;
+    std::uint32_t value = 0;
+    // The second byte's range excludes the overlong forms, the surrogates (after 0xed) and
+    // everything past U+10FFFF (after 0xf4).
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xbf;
 
-        LeadRule rule {};
-        if (! ruleForLead (lead, rule) || numBytes - i < rule.numFollowing)
-            return false;
-        if (bytes[i] < rule.secondLow || bytes[i] > rule.secondHigh)
-            return false;
-        for (size_t k = 1; k < rule.numFollowing; ++k)
-            if (! isContinuation (bytes[i + k]))
-                return false;
-        i += rule.numFollowing;
+    if (lead < 0x80)
+    {
+        character = static_cast<juce::juce_wchar> (lead);
+        ++p;
+        return true;
     }
+    if (lead >= 0xc2 && lead <= 0xdf)
+    {
+        extraBytes = 1;
+        value = lead & 0x1fu;
+    }
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        extraBytes = 2;
+        value = lead & 0x0fu;
+        secondLow = lead == 0xe0 ? 0xa0 : 0x80;
+        secondHigh = lead == 0xed ? 0x9f : 0xbf;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        extraBytes = 3;
+        value = lead & 0x07u;
+        secondLow = lead == 0xf0 ? 0x90 : 0x80;
+        secondHigh = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    else
+    {
+        ++p;
+        return false;
+    }
+
+    if (end - p <= extraBytes)
+    {
+        ++p;
+        return false;
+    }
+    const auto second = static_cast<unsigned char> (p[1]);
+    if (second < secondLow || second > secondHigh)
+    {
+        ++p;
+        return false;
+    }
+    for (int i = 1; i <= extraBytes; ++i)
+    {
+        const auto next = static_cast<unsigned char> (p[i]);
+        if (! isContinuation (next))
+        {
+            ++p;
+            return false;
+        }
+        value = (value << 6) | (next & 0x3fu);
+    }
+    p += extraBytes + 1;
+    character = static_cast<juce::juce_wchar> (value);
     return true;
+}
+
+bool StrictUtf8::isValid (const char* bytes, size_t numBytes) noexcept
+{
+    const char* const end = bytes + numBytes;
+    juce::juce_wchar character = 0;
+    for (auto p = bytes; p < end;)
+        if (! decode (p, end, character))
+            return false;
+    return true;
+}
+
+juce::String StrictUtf8::sanitise (const juce::String& text)
+{
+    // The raw bytes up to the terminator: never JUCE's own iteration, which may not stop there.
+    const char* const bytes = text.toRawUTF8();
+    const char* const end = bytes + std::strlen (bytes);
+    if (isValid (bytes, static_cast<size_t> (end - bytes)))
+        return text;
+
+    juce::String clean;
+    juce::juce_wchar character = 0;
+    for (auto p = bytes; p < end;)
+        clean += decode (p, end, character) ? character : replacementCharacter;
+    return clean;
 }
 } // namespace zr::tz

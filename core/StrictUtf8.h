@@ -1,17 +1,26 @@
 #pragma once
 
-#include <cstddef>
+#include <juce_core/juce_core.h>
 
 namespace zr::tz
 {
-/** UTF-8 as Unicode defines it (the well-formed byte sequences of the Unicode Standard, table 3-7): every
-    code point in its shortest form, no surrogates (U+D800 to U+DFFF) and nothing past
-    U+10FFFF. JUCE's own check lets overlong forms through, and a string built from them is
-    later written back one byte short, so text from outside is checked here instead. */
+/** UTF-8 as the standard defines it: shortest forms only, no surrogates, nothing past
+    U+10FFFF. JUCE's own checks accept more than that, and its character iteration steps
+    over the end of a text whose last sequence is cut short, so text from outside (files,
+    the network) passes through here before JUCE walks it. */
 class StrictUtf8
 {
 public:
-    /** Whether all the bytes form complete, well-formed UTF-8 sequences. */
-    static bool isValid (const void* data, size_t numBytes) noexcept;
+    static constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+
+    /** Reads one character at p and moves p past it. On an invalid sequence p moves by one
+        byte and the result is false. p must be before end. */
+    static bool decode (const char*& p, const char* end, juce::juce_wchar& character) noexcept;
+
+    static bool isValid (const char* bytes, size_t numBytes) noexcept;
+
+    /** The text with every invalid sequence in its bytes replaced by U+FFFD; valid text
+        comes back unchanged. */
+    static juce::String sanitise (const juce::String& text);
 };
 } // namespace zr::tz

@@ -1,9 +1,11 @@
 #include "UpdateCheck.h"
 
 #include "SettingsClient.h"
+#include "StrictUtf8.h"
+#include "UpdateDocument.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zr::tz
 {
@@ -12,13 +14,7 @@ namespace
 const juce::String storeName { "settings" };
 const juce::Identifier lastVersionKey { "lastversion" };
 const juce::Identifier releaseNotesKey { "releasenotes" };
-const juce::Identifier lastCheckKey { "lastupdatecheck" };
-const juce::Identifier documentTreeType { "UpdateCheck" };
-
-/** JUCE's JSON parser and jsonToValueTree recurse once per nesting level; the real
-    document is three levels deep, so anything far deeper is refused before parsing
-    rather than risking the stack of the thread that checks. */
-constexpr int maxJsonNesting = 64;
+const juce::Identifier lastCheckKey {"lastupdatecheck"};
 
 /** Text before the first ".", and text with that part and the "." removed. */
 std::pair<juce::String, juce::String> splitAtFirstDot (const juce::String& text)
@@ -36,41 +32,24 @@ long long leadingNumber (const juce::String& text)
     return std::strtoll (text.toRawUTF8(), nullptr, 10);
 }
 
-bool isNestedWithin (const juce::String& text, int maxDepth)
+/** One number of a stored time: blanks, then one to four decimal digits (years up to
+    9999), so no field can overflow on its way into the C library's time functions. */
+std::optional<int> readTimeField (const char*& p)
 {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    constexpr int maxDigits = 4;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    int value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
     {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == '}' || c == ']')
-            --depth;
+        if (++digits > maxDigits)
+            return std::nullopt;
+        value = value * 10 + (*p - '0');
     }
-    return true;
-}
-
-juce::var parseDocument (const juce::String& text)
-{
-    if (! isNestedWithin (text, maxJsonNesting))
-        return {};
-    return juce::JSON::parse (text);
+    if (digits == 0)
+        return std::nullopt;
+    return value;
 }
 
 bool isHighSurrogate (juce::juce_wchar c)
@@ -121,9 +100,11 @@ int base64Digit (juce::juce_wchar c)
 } // namespace
 
 //==============================================================================
-Version::Version (const juce::String& text)
+Version::Version (const juce::String& storedText)
 {
-    auto [first, afterFirst] = splitAtFirstDot (text);
+    // A stored or downloaded text may hold any bytes; JUCE's search for the dot must not
+    // run past the end of a cut sequence.
+    auto [first, afterFirst] = splitAtFirstDot (StrictUtf8::sanitise (storedText));
     auto [second, afterSecond] = splitAtFirstDot (afterFirst);
     major = first;
     minor = second;
@@ -200,7 +181,7 @@ UpdateCheck::UpdateCheck (juce::URL url, juce::String version, SettingsClient* s
 {
 }
 
-juce::PropertiesFile& UpdateCheck::store() const
+SettingsFile& UpdateCheck::store() const
 {
     return settings->getPropertiesFile (storeName, SettingsClient::allUsers);
 }
@@ -301,13 +282,11 @@ std::optional<juce::String> UpdateCheck::fetchDocument (int timeLimitMs)
 
 void UpdateCheck::readDocument (const juce::String& text)
 {
-    juce::ValueTree document (documentTreeType);
-    jsonToValueTree (parseDocument (text), document);
-
-    const juce::String appName (settings->getAppName());
-    const auto entry = appName.isEmpty() ? juce::ValueTree() : document.getChildWithName (appName);
-    storeResult (entry.getProperty (juce::Identifier (platformKey)).toString(),
-                 entry.getProperty (releaseNotesKey).toString());
+    // The raw bytes, checked before anything walks them as text.
+    const char* const bytes = text.toRawUTF8();
+    const auto answer =
+        UpdateDocument::read (bytes, std::strlen (bytes), juce::String (settings->getAppName()), platformKey);
+    storeResult (answer.latestVersion, answer.releaseNotes);
 }
 
 void UpdateCheck::storeResult (const juce::String& latestVersion, const juce::String& releaseNotes)
@@ -363,10 +342,26 @@ juce::String UpdateCheck::formatLocalTime (std::time_t time)
 
 std::optional<std::time_t> UpdateCheck::parseLocalTime (const juce::String& text)
 {
+    const char* p = text.toRawUTF8();
     std::tm local {};
-    if (std::sscanf (text.toRawUTF8(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday,
-                     &local.tm_hour, &local.tm_min, &local.tm_sec)
-        != 6)
+    const std::pair<int*, char> fields[] = {{&local.tm_year, '-'}, {&local.tm_mon, '-'}, {&local.tm_mday, ' '},
+                                            {&local.tm_hour, ':'}, {&local.tm_min, ':'}, {&local.tm_sec, '\0'}};
+    for (const auto& [field, separator] : fields)
+    {
+        const auto value = readTimeField (p);
+        if (! value.has_value())
+            return std::nullopt;
+        *field = *value;
+        if (separator == '-' || separator == ':')
+        {
+            if (*p != separator)
+                return std::nullopt;
+            ++p;
+        }
+    }
+
+    if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
+        local.tm_min > 59 || local.tm_sec > 60)
         return std::nullopt;
     local.tm_year -= 1900;
     local.tm_mon -= 1;

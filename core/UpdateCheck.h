@@ -12,6 +12,7 @@
 namespace zr::tz
 {
 class SettingsClient;
+class SettingsFile;
 
 /** A dotted version text split into major, minor and the rest: "1.4.2" gives 1, 4 and 2;
     a text without a dot is all major. */
@@ -21,6 +22,7 @@ struct Version
     juce::String minor;
     juce::String rest;
 
+    /** Any text is accepted: invalid UTF-8 in it reads as U+FFFD. */
     explicit Version (const juce::String& text);
 
     /** Newer when the major number is greater, or the majors are equal and the minor
@@ -117,7 +119,8 @@ public:
     }
 
     static juce::String formatLocalTime (std::time_t time);
-    /** The time a "lastupdatecheck" text names, or nothing when it does not hold six numbers. */
+    /** The time a "lastupdatecheck" text names, or nothing when it does not hold six numbers
+        of a real date and time (years up to 9999). */
     static std::optional<std::time_t> parseLocalTime (const juce::String& text);
 
 private:
@@ -132,7 +135,7 @@ private:
     void endRequest();
     bool wasCancelled();
     void readDocument (const juce::String& text);
-    juce::PropertiesFile& store() const;
+    SettingsFile& store() const;
 
     juce::URL documentUrl;
     juce::String currentVersion;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "PluginFixture.h"
 
 #include <PresetFiles.h>
@@ -114,16 +115,47 @@ TEST_F (IPluginPresets, ASaveWritesTheLatestValuesEvenBeforeTheTreeHasThem)
     EXPECT_FLOAT_EQ (fileValue (readBack (file), "mix"), 0.75f);
 }
 
-TEST_F (IPluginPresets, ASaveIntoASubfolderIsNamedByTheFileAlone)
+class IPluginSaveAtDepth : public IPluginPresets, public ::testing::WithParamInterface<const char*>
 {
-    const auto file = presetFolder.getChildFile ("Bass/Deep.zrp");
+};
+
+// An unrelated preset of the same file name sits at the top of the folder with other
+// values: a restore that looked there would show the session as that preset, modified.
+TEST_P (IPluginSaveAtDepth, ARestoredSessionShowsTheSavedPresetAndComparesAgainstIt)
+{
+    const juce::String relativePath (GetParam());
+    if (relativePath.containsChar ('/'))
+        writePreset ("Deep.zrp", stateWith (1, 20.0f));
+    const auto file = presetFolder.getChildFile (relativePath);
     file.getParentDirectory().createDirectory();
+    plugin->setPlain (1, 65.0f);
     ASSERT_TRUE (plugin->savePreset (file.getFullPathName(), true));
-    EXPECT_EQ (currentName(), "Deep");
-    // A load of the same file names it with its folder.
+    const auto name = relativePath.dropLastCharacters (4);
+    EXPECT_EQ (currentName(), name);
+    // A load of the same file gives the same name.
     ASSERT_TRUE (plugin->loadPreset (file.getFullPathName()));
-    EXPECT_EQ (currentName(), "Bass/Deep");
+    EXPECT_EQ (currentName(), name);
+    const auto session = hostSave();
+
+    TestPlugin restored;
+    ASSERT_TRUE (restored.restoreStateBlock (session.getData(), session.getSize()));
+    bool modified = true;
+    EXPECT_EQ (restored.getCurrentPreset (modified), name);
+    EXPECT_FALSE (modified);
+    restored.setPlain (1, 110.0f);
+    restored.getCurrentPreset (modified);
+    EXPECT_TRUE (modified);
+    restored.setPlain (1, 65.0f);
+    restored.getCurrentPreset (modified);
+    EXPECT_FALSE (modified);
 }
+
+INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginSaveAtDepth,
+                          ::testing::Values ("Deep.zrp", "Bass/Deep.zrp", "Bass/Low/Deep.zrp"),
+                          [] (const auto& testCase) {
+                              return "Depth" +
+                                     std::to_string (juce::String (testCase.param).retainCharacters ("/").length());
+                          });
 
 TEST_F (IPluginPresets, SetAsDefaultWritesTheDefaultFileAndKeepsTheName)
 {
@@ -145,6 +177,24 @@ TEST_F (IPluginPresets, SavingOverALongerFileLeavesNoOldBytes)
     ASSERT_TRUE (plugin->savePreset (file.getFullPathName(), false));
     EXPECT_EQ (file.getSize(), static_cast<juce::int64> (toBlock (plugin->getValueTreeState().copyState()).getSize()));
     EXPECT_TRUE (readBack (file).isValid());
+}
+
+TEST_F (IPluginPresets, ASaveCutShortByAFullDiskFailsAndKeepsTheEarlierPreset)
+{
+    constexpr rlim_t diskSpaceBytes = 1024;
+    const auto file = writePreset ("Deep.zrp", stateWith (1, 155.0f));
+    juce::MemoryBlock earlier;
+    ASSERT_TRUE (file.loadFileAsData (earlier));
+    // A state well past the space left, so the write stops short of its end.
+    plugin->setPresetStateProperty ("note", juce::String::repeatedString ("x", 4 * diskSpaceBytes));
+
+    const int saved = runWithFileSizeLimit (diskSpaceBytes,
+                                            [&] { return plugin->savePreset (file.getFullPathName(), false) ? 1 : 0; });
+    EXPECT_EQ (saved, 0);
+    juce::MemoryBlock now;
+    ASSERT_TRUE (file.loadFileAsData (now));
+    EXPECT_EQ (now, earlier);
+    EXPECT_TRUE (presetFolder.findChildFiles (juce::File::findFiles, false, ".*").isEmpty());
 }
 
 struct UnwritableTarget

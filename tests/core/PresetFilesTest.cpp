@@ -10,41 +10,40 @@ namespace
 {
 const juce::File folder ("/presets/Varnoth");
 
-struct LoadName
+struct NameCase
 {
     const char* path;
     const char* name;
 };
 
-void PrintTo (const LoadName& c, std::ostream* os)
+void PrintTo (const NameCase& c, std::ostream* os)
 {
     *os << c.path;
 }
 
-class PresetNameAfterLoad : public ::testing::TestWithParam<LoadName>
+class PresetName : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P (PresetNameAfterLoad, IsThePathFromTheFolderWithoutTheExtension)
+TEST_P (PresetName, IsThePathFromTheFolderWithoutTheExtensionAndFindsItsFileAgain)
 {
-    EXPECT_EQ (PresetFiles::nameAfterLoad (juce::File (GetParam().path), folder), GetParam().name);
+    const juce::File file (GetParam().path);
+    const auto name = PresetFiles::presetName (file, folder);
+    EXPECT_EQ (name, GetParam().name);
+    if (file.getFileName().endsWith (PresetFiles::extension))
+    {
+        EXPECT_EQ (PresetFiles::fileForName (folder, name), file);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (PresetFiles, PresetNameAfterLoad,
-                          ::testing::Values (LoadName { "/presets/Varnoth/Deep.zrp", "Deep" },
-                                             LoadName { "/presets/Varnoth/Bass/Deep.zrp", "Bass/Deep" },
-                                             LoadName { "/presets/Varnoth/Loud.ZRP", "Loud.ZRP" },
-                                             LoadName { "/presets/Varnoth/Plain", "Plain" },
-                                             LoadName { "/presets/Varnoth/a.b.zrp", "a.b" },
-                                             LoadName { "/presets/Other/Far.zrp", "../Other/Far" },
-                                             LoadName { "/elsewhere/Far.zrp", "../../elsewhere/Far" }));
-
-TEST (PresetFiles, ASavedPresetIsNamedByItsFileAlone)
-{
-    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/Bass/Deep.zrp")), "Deep");
-    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/a.b.zrp")), "a.b");
-    EXPECT_EQ (PresetFiles::nameAfterSave (juce::File ("/presets/Varnoth/Plain")), "Plain");
-}
+INSTANTIATE_TEST_SUITE_P (PresetFiles, PresetName,
+                          ::testing::Values (NameCase {"/presets/Varnoth/Deep.zrp", "Deep"},
+                                             NameCase {"/presets/Varnoth/Bass/Deep.zrp", "Bass/Deep"},
+                                             NameCase {"/presets/Varnoth/Loud.ZRP", "Loud.ZRP"},
+                                             NameCase {"/presets/Varnoth/Plain", "Plain"},
+                                             NameCase {"/presets/Varnoth/a.b.zrp", "a.b"},
+                                             NameCase {"/presets/Other/Far.zrp", "../Other/Far"},
+                                             NameCase {"/elsewhere/Far.zrp", "../../elsewhere/Far"}));
 
 TEST (PresetFiles, ANameFindsItsFileWithEitherSeparator)
 {

@@ -39,12 +39,30 @@ juce::String documentFor (const juce::String& version, const juce::String& notes
     return juce::JSON::toString (juce::var (top));
 }
 
+/** Text holding exactly these bytes, valid UTF-8 or not. */
+juce::String rawText (const std::string& bytes)
+{
+    return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+}
+
+/** A document whose entry names a newer version and also holds the given JSON value: read
+    at all, it would report the update. */
+juce::String withEntry (const juce::String& value)
+{
+    return R"({"varnoth1plugin":{"linux":"9.0","extra":)" + value + "}}";
+}
+
+juce::String withEntry (const char* value)
+{
+    return withEntry (rawText (value));
+}
+
 class UpdateCheckTest : public ::testing::Test
 {
 protected:
     void SetUp() override { store().clear(); }
 
-    juce::PropertiesFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }
+    zr::tz::SettingsFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }
 
     UpdateCheck checkAgainst (const juce::URL& url) { return UpdateCheck (url, "1.4", &settings); }
     UpdateCheck checkAgainstServer() { return checkAgainst (server.urlFor (documentPath)); }
@@ -93,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P (Version, VersionComparison,
                                              VersionCase { "1.5", "1.4", true }, VersionCase { "0.9", "1.4", false },
                                              VersionCase { "beta", "1.4", false }, VersionCase { "", "1.4", false },
                                              VersionCase { "99999999999999999999.0", "1.4", true }));
+
+TEST (Version, InvalidUtf8InAStoredTextReadsAsReplacementCharacters)
+{
+    // Bytes as a damaged settings file or a hostile server could leave them: the last
+    // sequence is cut short right before the end of the text.
+    const Version version (juce::String::fromUTF8 ("1.5.\xf0", 5));
+    EXPECT_EQ (version.major, "1");
+    EXPECT_EQ (version.minor, "5");
+    EXPECT_EQ (version.rest, juce::String::charToString (0xfffd));
+    EXPECT_TRUE (version.isNewerThan (Version ("1.4")));
+}
 
 TEST (Version, SplitsAtTheFirstTwoDots)
 {
@@ -222,13 +251,22 @@ TEST_P (UpdateCheckUnreadableAnswer, CountsAsAnAnswerAndStoresNothingUseful)
 
 INSTANTIATE_TEST_SUITE_P (
     UpdateCheck, UpdateCheckUnreadableAnswer,
-    ::testing::Values (UnreadableAnswer { "NotJson", "<html>Service moved</html>" },
-                       UnreadableAnswer { "NoProductEntry", R"({"otherproduct1plugin":{"linux":"9.0"}})" },
-                       UnreadableAnswer { "OnlyOtherPlatforms", R"({"varnoth1plugin":{"windows":"9.0"}})" },
-                       UnreadableAnswer { "EntryIsNotAnObject", R"({"varnoth1plugin":"9.0"})" },
-                       UnreadableAnswer { "DeeplyNested", juce::String::repeatedString ("[", 200000) },
-                       UnreadableAnswer { "TooLarge", "{\"varnoth1plugin\":{\"linux\":\"9.0\",\"releasenotes\":\""
-                                                          + juce::String::repeatedString ("x", 1 << 20) + "\"}}" }),
+    ::testing::Values (UnreadableAnswer {"NotJson", "<html>Service moved</html>"},
+                       UnreadableAnswer {"NoProductEntry", R"({"otherproduct1plugin":{"linux":"9.0"}})"},
+                       UnreadableAnswer {"OnlyOtherPlatforms", R"({"varnoth1plugin":{"windows":"9.0"}})"},
+                       UnreadableAnswer {"EntryIsNotAnObject", R"({"varnoth1plugin":"9.0"})"},
+                       UnreadableAnswer {"DeeplyNested", juce::String::repeatedString ("[", 200000)},
+                       UnreadableAnswer {"DeeplyNestedBehindAQuoteInASingleQuotedText",
+                                         withEntry ("['\"'," + juce::String::repeatedString ("[", 200000) +
+                                                    juce::String::repeatedString ("]", 200000) + "]")},
+                       UnreadableAnswer {"LongInteger", withEntry ("11111111111111111111")},
+                       UnreadableAnswer {"LongNegativeInteger", withEntry ("- 11111111111111111111")},
+                       UnreadableAnswer {"LongExponent", withEntry ("1e9999999999")},
+                       UnreadableAnswer {"SignBeforeANonDigit", withEntry ("-\xf4\x8f\xbf\xbf"
+                                                                           "1111111111111")},
+                       UnreadableAnswer {"OverlongUtf8InAText", withEntry ("\"\xc0\xae\"")},
+                       UnreadableAnswer {"TooLarge", "{\"varnoth1plugin\":{\"linux\":\"9.0\",\"releasenotes\":\"" +
+                                                         juce::String::repeatedString ("x", 1 << 20) + "\"}}"}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (UpdateCheckTest, AnEntryWithOnlyAVersionStoresEmptyNotes)
@@ -330,8 +368,43 @@ INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckRecentAnswer,
                                              LastCheck {"TwentyOneHoursAgo", -21 * hourSeconds, nullptr, true},
                                              LastCheck {"InTheFuture", 5 * hourSeconds, nullptr, true},
                                              LastCheck {"Never", 0, UpdateCheck::neverChecked, true},
-                                             LastCheck {"Damaged", 0, "yesterday", true}),
+                                             LastCheck {"Damaged", 0, "yesterday", true},
+                                             LastCheck {"YearAtTheIntegerLimit", 0, "-2147483648-01-01 00:00:00",
+                                                        true}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+struct StoredTime
+{
+    const char* name;
+    const char* text;
+    bool namesATime;
+};
+
+void PrintTo (const StoredTime& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckStoredTime : public ::testing::TestWithParam<StoredTime>
+{
+};
+
+TEST_P (UpdateCheckStoredTime, NamesATimeOnlyForARealDateAndTime)
+{
+    EXPECT_EQ (UpdateCheck::parseLocalTime (GetParam().text).has_value(), GetParam().namesATime);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UpdateCheck, UpdateCheckStoredTime,
+    ::testing::Values (StoredTime {"AsWritten", "2030-01-02 03:04:05", true},
+                       StoredTime {"ShortFields", "2030-1-2 3:4:5", true},
+                       StoredTime {"YearAtTheIntegerMaximum", "2147483647-01-01 00:00:00", false},
+                       StoredTime {"YearAtTheIntegerMinimum", "-2147483648-01-01 00:00:00", false},
+                       StoredTime {"YearPastTheIntegerRange", "99999999999999999999-01-01 00:00:00", false},
+                       StoredTime {"MonthOutOfRange", "2030-13-01 00:00:00", false},
+                       StoredTime {"MissingField", "2030-01-02 03:04", false},
+                       StoredTime {"Words", "yesterday", false}),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (UpdateCheckTest, AStoredNewerVersionIsReportedByTheNextCheckWithoutTheNetwork)
 {

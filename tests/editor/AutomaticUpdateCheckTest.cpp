@@ -37,7 +37,7 @@ protected:
         check.setDeadlineMs (2 * LocalHttpServer::stallMs);
     }
 
-    juce::PropertiesFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }
+    zr::tz::SettingsFile& store() { return settings.getPropertiesFile ("settings", SettingsClient::allUsers); }
 
     SettingsClient settings {"Corvanta", "varnoth", 1};
     LocalHttpServer server;

@@ -30,7 +30,7 @@ class PluginEditorTest : public ::testing::Test
 protected:
     PluginEditorTest() { settings().removeValue (PluginEditor::widthKey); }
 
-    juce::PropertiesFile& settings() { return processor.getPropertiesFile ("settings", SettingsClient::allUsers); }
+    zr::tz::SettingsFile& settings() { return processor.getPropertiesFile ("settings", SettingsClient::allUsers); }
 
     /** A shell as the editor factory builds it, around a recording panel. */
     std::unique_ptr<PluginEditor> openEditor()

@@ -171,7 +171,7 @@ struct SaveAsCase
     const char* typed; // below the preset folder, or below "elsewhere" beside it
     bool insideFolder;
     const char* written; // the file that must appear
-    bool makesCurrent;
+    const char* shownName; // the current preset's name afterwards; nullptr: not made current
 };
 
 class SaveAsTest : public PresetMenuTest, public ::testing::WithParamInterface<SaveAsCase>
@@ -190,19 +190,19 @@ TEST_P (SaveAsTest, SavesTheChosenFile)
 
     const auto written = base.getChildFile (param.written);
     EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
-    EXPECT_EQ (presetName(), param.makesCurrent ? written.getFileNameWithoutExtension() : "Default Setting");
-    EXPECT_EQ (button ("button preset").getButtonText(), presetName());
+    EXPECT_EQ (presetName(), param.shownName != nullptr ? param.shownName : "Default Setting");
+    // The button shows the file's name alone, without its folders.
+    EXPECT_EQ (button ("button preset").getButtonText(), presetName().fromLastOccurrenceOf ("/", false, false));
     base.getSiblingFile ("elsewhere").deleteRecursively();
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, SaveAsTest,
-                          ::testing::Values (SaveAsCase {"IntoThePresetFolder", "Mine.zrp", true, "Mine.zrp", true},
-                                             SaveAsCase {"IntoASubFolder", "sub/Mine.zrp", true, "sub/Mine.zrp", true},
-                                             SaveAsCase {"WithoutExtension", "sub/Mine", true, "sub/Mine.zrp", true},
-                                             SaveAsCase {"OutsideThePresetFolder", "sub/Mine.zrp", false,
-                                                         "sub/Mine.zrp", false}),
-                          [] (const ::testing::TestParamInfo<SaveAsCase>& caseInfo)
-                          { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Cases, SaveAsTest,
+    ::testing::Values (SaveAsCase {"IntoThePresetFolder", "Mine.zrp", true, "Mine.zrp", "Mine"},
+                       SaveAsCase {"IntoASubFolder", "sub/Mine.zrp", true, "sub/Mine.zrp", "sub/Mine"},
+                       SaveAsCase {"WithoutExtension", "sub/Mine", true, "sub/Mine.zrp", "sub/Mine"},
+                       SaveAsCase {"OutsideThePresetFolder", "sub/Mine.zrp", false, "sub/Mine.zrp", nullptr}),
+    [] (const ::testing::TestParamInfo<SaveAsCase>& caseInfo) { return std::string (caseInfo.param.name); });
 
 class SaveAsAddingTheExtensionTest : public PresetMenuTest, public ::testing::WithParamInterface<bool>
 {
