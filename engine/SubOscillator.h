@@ -112,8 +112,6 @@ public:
     double getFrequencyHz() const noexcept { return frequency; }
     double getPhase() const noexcept { return phase; }
     double getAmplitude() const noexcept { return amplitude; }
-    /** Radians per hop per Hz: 2 pi N / sampleRate. */
-    double getAdvancePerHz() const noexcept { return k; }
 
 private:
     /** One oscillator's hop in flight: its law and amplitude cross-fade, the filter
@@ -156,7 +154,7 @@ private:
     std::uint32_t hop = 0;
     double invHop = 0.0;
     double invHopMinusOne = 0.0;
-    double k = 0.0;
+    double k = 0.0; ///< radians per hop per Hz: 2 pi N / sampleRate
     State state = State::silent;
     double frequency = 0.0;
     double phase = 0.0;

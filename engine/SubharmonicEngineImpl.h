@@ -66,8 +66,6 @@ public:
     std::int32_t getLatencySamples() const noexcept { return static_cast<std::int32_t> (hop + lookAhead); }
     const MeterValues& getMeterValues() const noexcept { return meterValues; }
     EngineState getState() const noexcept { return state; }
-    std::uint64_t getHopSamples() const noexcept { return hop; }
-    std::uint64_t getSilenceLimit() const noexcept { return silenceLimit; }
 
     /** The hop for a supported sample rate, 0 for any other. */
     static std::uint64_t hopForSampleRate (std::int32_t sampleRate) noexcept;
