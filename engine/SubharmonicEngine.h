@@ -16,6 +16,9 @@
 class SubharmonicEngine
 {
 public:
+    /** The bands the subs are drawn from until the user moves them: lowest, crossover A, B, C. */
+    static constexpr std::array<float, 4> kDefaultBandEdgesHz {10.0f, 36.0f, 72.0f, 114.0f};
+
     /** Everything whose change needs a new engine. */
     struct StaticParameters
     {
@@ -37,7 +40,7 @@ public:
     struct Controls
     {
         bool bypass = false;
-        std::array<float, 4> bandEdgesHz { 10.0f, 36.0f, 72.0f, 114.0f }; ///< lowest, crossover A, B, C
+        std::array<float, 4> bandEdgesHz = kDefaultBandEdgesHz; ///< lowest, crossover A, B, C
         std::array<float, 3> subGainDb {};   ///< minus infinity = off
         std::array<float, 3> subDrive {};    ///< linear feed of each sub into the saturation path
         std::array<float, 3> subAttack {};   ///< 0..1
@@ -58,7 +61,7 @@ public:
         that prepare applies first. */
     struct DynamicParameters
     {
-        std::array<float, 4> bandEdgesHz { 10.0f, 36.0f, 72.0f, 114.0f };
+        std::array<float, 4> bandEdgesHz = kDefaultBandEdgesHz;
         float loudnessMatchAmount = 0.7f;
         std::array<float, 3> subBodyBalance { 0.0f, 0.0f, 0.0f };
         std::array<float, 3> subCompression { 1.0f, 1.0f, 1.0f };
