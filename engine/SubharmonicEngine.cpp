@@ -1,3 +1,4 @@
+// SubharmonicEngine's public face: it forwards to Impl and turns the user's controls into a block's setting.
 #include "SubharmonicEngine.h"
 
 #include "ScopedFlushToZero.h"

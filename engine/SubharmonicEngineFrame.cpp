@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's work on one hop: analysis, the subs, the harmonics path, the mix and the meters.
 #include "SubharmonicEngineImpl.h"
 
 #include "EqualLoudness.h"

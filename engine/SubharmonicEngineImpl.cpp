@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's set-up: hop and silence limits per rate, prepare, update, reset and the ramps' settling.
 #include "SubharmonicEngineImpl.h"
 
 #include "ParameterValidation.h"

@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's block loop: staging samples into hops, the silence reset, writing the output back.
 #include "SubharmonicEngineImpl.h"
 
 #include <algorithm>
