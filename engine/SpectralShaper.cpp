@@ -1,10 +1,11 @@
 #include "SpectralShaper.h"
 
+#include "MathConstants.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 /** Below this the weighting counts as silence and is exactly 0. */
 constexpr double kWeightFloorDb = -140.0;
 /** The Gaussian -((f - g) s)^2 dB reaches -3 dB at (f - g) s = sqrt(3). */

@@ -1,5 +1,6 @@
 #include "SubOscillator.h"
 
+#include "MathConstants.h"
 #include "OscillatorSine.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 /** The phase targets are known modulo pi: a partial's phase halved. */
 constexpr double kPhaseAmbiguity = kPi;
 /** Hops in the decaying state before the last, fading hop. */

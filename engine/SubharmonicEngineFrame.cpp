@@ -2,14 +2,13 @@
 #include "SubharmonicEngineImpl.h"
 
 #include "EqualLoudness.h"
+#include "MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
 /** output = dry + harmonics + the three subs, added in that order starting from 0 (so a
     -0 dry sample gives +0, as accumulating into a cleared buffer does); false, writing
     nothing, when the lengths differ. */

@@ -1,14 +1,13 @@
 // SubharmonicEngine::Impl's set-up: hop and silence limits per rate, prepare, update, reset and the ramps' settling.
 #include "SubharmonicEngineImpl.h"
 
+#include "MathConstants.h"
 #include "ParameterValidation.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 /** The comb's depth and amplitude range are fixed; the zones and the weighting follow
     the per-block setting. */
 SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::DynamicParameters& d) noexcept
