@@ -1,5 +1,6 @@
 #include "Saturator.h"
 
+#include "Decibels.h"
 #include "DoubleLanes.h"
 #include "InlineExponential.h"
 
@@ -8,13 +9,6 @@
 
 namespace
 {
-/** A level in dB as a linear gain, a single-precision power of 10 like the engine's other
-    gains, so minus infinity gives exactly 0. */
-double dbToGain (double db) noexcept
-{
-    return static_cast<double> (std::pow (10.0f, static_cast<float> (db) * 0.05f));
-}
-
 /** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
     to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
     DoubleLanes (each lane then gets exactly the double result). */
@@ -74,8 +68,8 @@ bool Saturator::update (const Settings& s)
         envelopeHz = s.envelopeHz;
         envelopeQ = s.envelopeQ;
     }
-    inputGain.target = dbToGain (s.inputGainDb);
-    makeUpGain.target = dbToGain (s.makeUpGainDb);
+    inputGain.target = dbToGainSingleWidened (static_cast<float> (s.inputGainDb));
+    makeUpGain.target = dbToGainSingleWidened (static_cast<float> (s.makeUpGainDb));
     color = s.color;
     positiveBlend = s.positiveBlend;
     negativeBlend = s.negativeBlend;

@@ -1,5 +1,6 @@
 #include "SpectralShaper.h"
 
+#include "Decibels.h"
 #include "MathConstants.h"
 
 #include <cmath>
@@ -10,11 +11,6 @@ namespace
 constexpr double kWeightFloorDb = -140.0;
 /** The Gaussian -((f - g) s)^2 dB reaches -3 dB at (f - g) s = sqrt(3). */
 const double kSqrtThree = std::sqrt (3.0);
-
-double dbToGain (double db) noexcept
-{
-    return std::pow (10.0, db / 20.0);
-}
 
 bool isFinite (const SpectralShaper::Parameters& p) noexcept
 {

@@ -1,22 +1,13 @@
 // SubharmonicEngine's public face: it forwards to Impl and turns the user's controls into a block's setting.
 #include "SubharmonicEngine.h"
 
+#include "Decibels.h"
 #include "ScopedFlushToZero.h"
 #include "SubharmonicEngineImpl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-/** A level in dB as a linear gain, computed in single precision as the processor's
-    parameters are: minus infinity gives exactly 0. */
-float dbToGainSingle (float db) noexcept
-{
-    return std::pow (10.0f, db * 0.05f);
-}
-} // namespace
 
 bool SubharmonicEngine::StaticParameters::operator== (const StaticParameters& o) const noexcept
 {

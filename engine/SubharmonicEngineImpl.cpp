@@ -1,6 +1,7 @@
 // SubharmonicEngine::Impl's set-up: hop and silence limits per rate, prepare, update, reset and the ramps' settling.
 #include "SubharmonicEngineImpl.h"
 
+#include "Decibels.h"
 #include "MathConstants.h"
 #include "ParameterValidation.h"
 
@@ -18,13 +19,6 @@ SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::Dynamic
     p.slope = d.shaperSlope;
     p.slopeOffset = d.shaperSlopeOffset;
     return p;
-}
-
-/** A level in dB as a linear gain, computed in single precision as the processor's
-    parameters are and widened: minus infinity gives exactly 0, -100 dB gives 0.00001. */
-double dbToGain (float db) noexcept
-{
-    return static_cast<double> (std::pow (10.0f, db * 0.05f));
 }
 
 double openUnlessMuted (bool muted) noexcept
@@ -182,15 +176,15 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
         || ! filterBank.design (bank, false))
         return false;
 
-    outputGain.target = dbToGain (d.outputGainDb);
-    originalGain.target = dbToGain (d.originalGainDb);
-    saturationGain.target = dbToGain (d.satGainDb);
+    outputGain.target = dbToGainSingleWidened (d.outputGainDb);
+    originalGain.target = dbToGainSingleWidened (d.originalGainDb);
+    saturationGain.target = dbToGainSingleWidened (d.satGainDb);
     saturationDrive.target = d.satDrive;
     dryMute.target = openUnlessMuted (d.dryMute);
     saturationMute.target = openUnlessMuted (d.satMute);
     for (std::size_t k = 0; k < 3; ++k)
     {
-        subGains[k] = dbToGain (d.subGainDb[k]);
+        subGains[k] = dbToGainSingleWidened (d.subGainDb[k]);
         subDrives[k].target = d.subDrive[k];
         subMutes[k].target = openUnlessMuted (d.subMute[k]);
         subAttacks[k] = d.subAttack[k];
