@@ -315,20 +315,20 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     return true;
 }
 
-bool SubOscillator::renderTogether (std::array<SubOscillator, 3>& oscillators,
-                                    std::array<std::vector<double>, 3>& outputs,
-                                    const std::array<Target, 3>& targets) noexcept
+bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
+                                    std::array<std::vector<double>, kNumSubBands>& outputs,
+                                    const std::array<Target, kNumSubBands>& targets) noexcept
 {
     const auto& first = oscillators[0];
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kNumSubBands; ++i)
         if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
             oscillators[i].sampleRate != first.sampleRate)
             return false;
     // Oscillators resting in silence only write zeros; the others render side by side.
-    std::array<Voice, 3> voices;
-    std::array<SubOscillator*, 3> sounding {};
+    std::array<Voice, kNumSubBands> voices;
+    std::array<SubOscillator*, kNumSubBands> sounding {};
     std::size_t count = 0;
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kNumSubBands; ++i)
     {
         Voice voice =
             oscillators[i].beginHop (targets[i].frequencyHz, targets[i].phase, targets[i].amplitude, outputs[i].data());

@@ -2,6 +2,7 @@
 
 #include "Biquad.h"
 #include "DoubleLanes.h"
+#include "SubBands.h"
 
 #include <array>
 #include <cstdint>
@@ -103,9 +104,9 @@ public:
         three calls of render would, in one pass that lets their recursions overlap. False,
         writing nothing, unless all three are prepared for the same rate and hop and each
         output holds at least N samples. */
-    [[nodiscard]] static bool renderTogether (std::array<SubOscillator, 3>& oscillators,
-                                              std::array<std::vector<double>, 3>& outputs,
-                                              const std::array<Target, 3>& targets) noexcept;
+    [[nodiscard]] static bool renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
+                                              std::array<std::vector<double>, kNumSubBands>& outputs,
+                                              const std::array<Target, kNumSubBands>& targets) noexcept;
 
     State getState() const noexcept { return state; }
     std::uint32_t getStateHops() const noexcept { return stateHops; }

@@ -71,7 +71,7 @@ SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (c
     d.dryMute = c.dryMute;
     d.outputGainDb = c.outputGainDb;
 
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         d.subCompression[k] = 1.0f - c.subDynamics[k];
         d.subBodyBalance[k] = c.subBody[k] - c.subAttack[k];

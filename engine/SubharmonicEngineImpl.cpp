@@ -151,7 +151,7 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 
     pitchTracker.setBandEdges ({ d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3] });
     loudnessMatchAmount = d.loudnessMatchAmount;
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         bodyBalance[k] = d.subBodyBalance[k];
         dynamicsCurves[k] = DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k],
@@ -182,7 +182,7 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
     saturationDrive.target = d.satDrive;
     dryMute.target = openUnlessMuted (d.dryMute);
     saturationMute.target = openUnlessMuted (d.satMute);
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         subGains[k] = dbToGainSingleWidened (d.subGainDb[k]);
         subDrives[k].target = d.subDrive[k];
@@ -190,7 +190,7 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
         subAttacks[k] = d.subAttack[k];
     }
 
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! oscillators[k].setFilters (d.subEnvelopeLowpassHz[k], d.subEnvelopeLowpassQ[k], d.subOutputLowpassHz[k],
                                          d.subOutputLowpassQ[k]))
             return false;
@@ -221,7 +221,7 @@ void SubharmonicEngine::Impl::settleRamps() noexcept
 {
     for (auto* ramp : { &outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute })
         ramp->settle();
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         subDrives[k].settle();
         subMutes[k].settle();
