@@ -109,25 +109,23 @@ bool Saturator::process (DoubleBufferView view) noexcept
     {
         double* left = view.channels[c];
         double* right = view.channels[c + 1];
-        // Lane 0 is the left channel, lane 1 the right; the operations are processBiquadSample's.
-        DoubleLanes s1{envelopeStates[c].s1, envelopeStates[c + 1].s1};
-        DoubleLanes s2{envelopeStates[c].s2, envelopeStates[c + 1].s2};
+        // Lane 0 is the left channel, lane 1 the right.
+        BasicBiquadState<DoubleLanes> lanes {DoubleLanes {envelopeStates[c].s1, envelopeStates[c + 1].s1},
+                                             DoubleLanes {envelopeStates[c].s2, envelopeStates[c + 1].s2}};
         for (std::uint32_t j = 0; j < hop; ++j)
         {
             const double gain = inputFrom + j * inputStep;
             const DoubleLanes x = DoubleLanes{left[j], right[j]} * gain;
             const DoubleLanes magnitude = absolute (x);
-            const DoubleLanes envelope = filter.b0 * magnitude + s1;
-            s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
-            s2 = filter.b2 * magnitude - filter.a2 * envelope;
+            const DoubleLanes envelope = processBiquadSample (filter, lanes, magnitude);
             const DoubleLanes a = x - envelope * shift;
             const DoubleLanes out =
                 curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * (makeUpFrom + j * makeUpStep);
             left[j] = out[0];
             right[j] = out[1];
         }
-        keepIfFinite (envelopeStates[c], {s1[0], s2[0]});
-        keepIfFinite (envelopeStates[c + 1], {s1[1], s2[1]});
+        keepIfFinite (envelopeStates[c], {lanes.s1[0], lanes.s2[0]});
+        keepIfFinite (envelopeStates[c + 1], {lanes.s1[1], lanes.s2[1]});
     }
     for (; c < channels; ++c)
     {

@@ -124,8 +124,8 @@ private:
         double startAmplitude = 0.0;
         double amplitudeChange = 0.0;
         double* out = nullptr;
-        DoubleLanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
-        DoubleLanes s1 {}, s2 {};
+        BasicBiquadCoefficients<DoubleLanes> filters;
+        BasicBiquadState<DoubleLanes> filterStates;
         double smoothed = 0.0;
         double tone = 0.0;
         State newState = State::silent;
