@@ -89,12 +89,8 @@ bool Saturator::process (DoubleBufferView view) noexcept
     if (hop == 0 || view.numChannels != channels || view.numSamples != hop || envelopeStates.size() != channels)
         return false;
 
-    // The same arithmetic as GainRamp::at, so the ramps match the engine's other gains.
-    const double n = static_cast<double> (hop);
-    const double inputStep = (inputGain.target - inputGain.current) / n;
-    const double makeUpStep = (makeUpGain.target - makeUpGain.current) / n;
-    const double inputFrom = inputGain.current;
-    const double makeUpFrom = makeUpGain.current;
+    const GainRamp::Steps input = inputGain.stepsOver (hop);
+    const GainRamp::Steps makeUp = makeUpGain.stepsOver (hop);
     const BiquadCoefficients filter = envelopeFilter;
     const double shift = color;
     const double positive = positiveBlend;
@@ -114,13 +110,11 @@ bool Saturator::process (DoubleBufferView view) noexcept
                                              DoubleLanes {envelopeStates[c].s2, envelopeStates[c + 1].s2}};
         for (std::uint32_t j = 0; j < hop; ++j)
         {
-            const double gain = inputFrom + j * inputStep;
-            const DoubleLanes x = DoubleLanes{left[j], right[j]} * gain;
+            const DoubleLanes x = DoubleLanes {left[j], right[j]} * input.at (j);
             const DoubleLanes magnitude = absolute (x);
             const DoubleLanes envelope = processBiquadSample (filter, lanes, magnitude);
             const DoubleLanes a = x - envelope * shift;
-            const DoubleLanes out =
-                curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * (makeUpFrom + j * makeUpStep);
+            const DoubleLanes out = curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * makeUp.at (j);
             left[j] = out[0];
             right[j] = out[1];
         }
@@ -133,9 +127,9 @@ bool Saturator::process (DoubleBufferView view) noexcept
         BiquadState state = envelopeStates[c];
         for (std::uint32_t j = 0; j < hop; ++j)
         {
-            const double x = samples[j] * (inputFrom + j * inputStep);
+            const double x = samples[j] * input.at (j);
             const double a = x - processBiquadSample (filter, state, std::abs (x)) * shift;
-            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * (makeUpFrom + j * makeUpStep);
+            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * makeUp.at (j);
         }
         keepIfFinite (envelopeStates[c], state);
     }
