@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MathConstants.h"
 #include "SubharmonicEngine.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 /** The material and settings the engine's benchmark and its output reference share. */
 namespace benchsignals
 {
-constexpr double kPi = 3.14159265358979323846;
-
 enum class Material
 {
     noise = 0, ///< white noise: every band busy

@@ -1,11 +1,8 @@
 #include "Biquad.h"
 
-#include <cmath>
+#include "MathConstants.h"
 
-namespace
-{
-constexpr double kTwoPi = 6.283185307179586476925;
-}
+#include <cmath>
 
 void processBiquad (const BiquadCoefficients& c, BiquadState& s, double* samples, std::size_t numSamples) noexcept
 {

@@ -10,29 +10,41 @@
     with a0 normalised to 1. Coefficients and state are separate plain values so one
     design can drive several channels, each with its own state. Changing the
     coefficients keeps the state; a fast sweep of the coefficients can make the section
-    ring or, in the extreme, go unstable. */
-struct BiquadCoefficients
+    ring or, in the extreme, go unstable.
+
+    Value is double for one section on one channel, or DoubleLanes for two side by side
+    (two channels, or two sections in a chain); each lane then computes exactly what the
+    double recursion computes, so the vector and scalar paths agree bit for bit. */
+template <typename Value> struct BasicBiquadCoefficients
 {
-    double b0 = 1.0; ///< the default section passes its input unchanged
-    double b1 = 0.0;
-    double b2 = 0.0;
-    double a1 = 0.0;
-    double a2 = 0.0;
+    Value b0 = Value {} + 1.0; ///< the default section passes its input unchanged
+    Value b1 {};
+    Value b2 {};
+    Value a1 {};
+    Value a2 {};
 };
 
-/** The two delay values of one biquad section running on one channel. */
-struct BiquadState
+/** The two delay values of one biquad section running on one channel (or on two lanes). */
+template <typename Value> struct BasicBiquadState
 {
-    double s1 = 0.0;
-    double s2 = 0.0;
+    using ValueType = Value;
 
-    void reset() noexcept { s1 = s2 = 0.0; }
+    Value s1 {};
+    Value s2 {};
+
+    void reset() noexcept { s1 = s2 = Value {}; }
 };
 
-/** Runs one sample through the section and returns the output. */
-inline double processBiquadSample (const BiquadCoefficients& c, BiquadState& s, double x) noexcept
+using BiquadCoefficients = BasicBiquadCoefficients<double>;
+using BiquadState = BasicBiquadState<double>;
+
+/** Runs one sample through the section and returns the output. Coefficients in double
+    serve lanes of state alike: every lane is then filtered by the same design. */
+template <typename Coefficient, typename Value>
+inline Value processBiquadSample (const BasicBiquadCoefficients<Coefficient>& c, BasicBiquadState<Value>& s,
+                                  typename BasicBiquadState<Value>::ValueType x) noexcept
 {
-    const double y = c.b0 * x + s.s1;
+    const Value y = c.b0 * x + s.s1;
     s.s1 = c.b1 * x + s.s2 - c.a1 * y;
     s.s2 = c.b2 * x - c.a2 * y;
     return y;

@@ -1,11 +1,11 @@
 #include "BiquadDesigns.h"
 
+#include "MathConstants.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 // Written as negations so NaN values are refused as well.
 bool isUsable (std::uint32_t sampleRate, double frequencyHz, double q) noexcept
 {

@@ -28,11 +28,21 @@ struct GainRamp
     void apply (std::vector<double>& buffer) const noexcept { apply (buffer, current, target); }
     void applyToView (const DoubleBufferView& view) const noexcept { applyToView (view, current, target); }
 
-    /** Gain at sample i of an n-sample hop. */
-    double at (std::size_t i, std::size_t n) const noexcept
+    /** The ramp across one n-sample hop with its step per sample worked out once, for
+        loops that take the gain sample by sample. */
+    struct Steps
     {
-        return current + static_cast<double> (i) * ((target - current) / static_cast<double> (n));
-    }
+        double start = 0.0;
+        double step = 0.0;
+
+        /** Gain at sample i of the hop. */
+        double at (std::size_t i) const noexcept { return start + static_cast<double> (i) * step; }
+    };
+
+    Steps stepsOver (std::size_t n) const noexcept { return {current, (target - current) / static_cast<double> (n)}; }
+
+    /** Gain at sample i of an n-sample hop. */
+    double at (std::size_t i, std::size_t n) const noexcept { return stepsOver (n).at (i); }
 
     /** Ends the hop: the ramp has arrived. */
     void settle() noexcept { current = target; }

@@ -1,12 +1,9 @@
 #include "OverlapAdd.h"
 
+#include "MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-constexpr double kPi = 3.14159265358979323846;
-}
 
 bool OverlapAdd::prepare (std::uint32_t hopSamples, double frameGain)
 {

@@ -60,7 +60,7 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
     for (float hz : d.bandEdgesHz)
         if (! isFrequency (hz, nyquist))
             return false;
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
             ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]))
             return false;

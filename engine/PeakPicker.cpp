@@ -2,14 +2,13 @@
 
 #include "ComplexMagnitude.h"
 #include "Framing.h"
+#include "MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 /** Estimates below this are not partials the subs can follow. */
 constexpr double kLowestPeakHz = 10.0;
 

@@ -2,6 +2,7 @@
 
 #include "LogSpectrumFft.h"
 #include "PeakPicker.h"
+#include "SubBands.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,7 @@ struct BandPartial
 class PitchTracker
 {
 public:
-    static constexpr std::size_t kNumBands = 3;
+    static constexpr std::size_t kNumBands = kNumSubBands;
 
     struct Settings
     {

@@ -4,12 +4,6 @@
 
 #include <algorithm>
 
-std::mutex& fftwPlannerMutex() noexcept
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 namespace
 {
 // Orders above this would overflow FFTW's int length; the engine uses 12 to 15.

@@ -21,11 +21,7 @@ void clearIfNotFinite (BiquadState& state) noexcept
 }
 
 /** One section's state on two channels: lane 0 the first channel, lane 1 the second. */
-struct SectionPair
-{
-    DoubleLanes s1;
-    DoubleLanes s2;
-};
+using SectionPair = BasicBiquadState<DoubleLanes>;
 
 SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
 {
@@ -36,15 +32,6 @@ void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
 {
     a = {p.s1[0], p.s2[0]};
     b = {p.s1[1], p.s2[1]};
-}
-
-/** processBiquadSample on both lanes, the same operations in the same order. */
-inline DoubleLanes processSectionPair (const BiquadCoefficients& c, SectionPair& s, DoubleLanes x) noexcept
-{
-    const DoubleLanes y = c.b0 * x + s.s1;
-    s.s1 = c.b1 * x + s.s2 - c.a1 * y;
-    s.s2 = c.b2 * x - c.a2 * y;
-    return y;
 }
 } // namespace
 
@@ -200,10 +187,10 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
     for (std::size_t i = 0; i < numSamples; ++i)
     {
         DoubleLanes x = {left[i], right[i]};
-        x = processSectionPair (lowPass, s0, x);
-        x = processSectionPair (high, s1, x);
-        x = processSectionPair (highShelving, s2, x);
-        x = processSectionPair (lowShelving, s3, x);
+        x = processBiquadSample (lowPass, s0, x);
+        x = processBiquadSample (high, s1, x);
+        x = processBiquadSample (highShelving, s2, x);
+        x = processBiquadSample (lowShelving, s3, x);
         left[i] = x[0];
         right[i] = x[1];
         if constexpr (gliding)

@@ -1,5 +1,6 @@
 #include "Saturator.h"
 
+#include "Decibels.h"
 #include "DoubleLanes.h"
 #include "InlineExponential.h"
 
@@ -8,13 +9,6 @@
 
 namespace
 {
-/** A level in dB as a linear gain, a single-precision power of 10 like the engine's other
-    gains, so minus infinity gives exactly 0. */
-double dbToGain (double db) noexcept
-{
-    return static_cast<double> (std::pow (10.0f, static_cast<float> (db) * 0.05f));
-}
-
 /** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
     to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
     DoubleLanes (each lane then gets exactly the double result). */
@@ -74,8 +68,8 @@ bool Saturator::update (const Settings& s)
         envelopeHz = s.envelopeHz;
         envelopeQ = s.envelopeQ;
     }
-    inputGain.target = dbToGain (s.inputGainDb);
-    makeUpGain.target = dbToGain (s.makeUpGainDb);
+    inputGain.target = dbToGainSingleWidened (static_cast<float> (s.inputGainDb));
+    makeUpGain.target = dbToGainSingleWidened (static_cast<float> (s.makeUpGainDb));
     color = s.color;
     positiveBlend = s.positiveBlend;
     negativeBlend = s.negativeBlend;
@@ -95,12 +89,8 @@ bool Saturator::process (DoubleBufferView view) noexcept
     if (hop == 0 || view.numChannels != channels || view.numSamples != hop || envelopeStates.size() != channels)
         return false;
 
-    // The same arithmetic as GainRamp::at, so the ramps match the engine's other gains.
-    const double n = static_cast<double> (hop);
-    const double inputStep = (inputGain.target - inputGain.current) / n;
-    const double makeUpStep = (makeUpGain.target - makeUpGain.current) / n;
-    const double inputFrom = inputGain.current;
-    const double makeUpFrom = makeUpGain.current;
+    const GainRamp::Steps input = inputGain.stepsOver (hop);
+    const GainRamp::Steps makeUp = makeUpGain.stepsOver (hop);
     const BiquadCoefficients filter = envelopeFilter;
     const double shift = color;
     const double positive = positiveBlend;
@@ -115,25 +105,21 @@ bool Saturator::process (DoubleBufferView view) noexcept
     {
         double* left = view.channels[c];
         double* right = view.channels[c + 1];
-        // Lane 0 is the left channel, lane 1 the right; the operations are processBiquadSample's.
-        DoubleLanes s1{envelopeStates[c].s1, envelopeStates[c + 1].s1};
-        DoubleLanes s2{envelopeStates[c].s2, envelopeStates[c + 1].s2};
+        // Lane 0 is the left channel, lane 1 the right.
+        BasicBiquadState<DoubleLanes> lanes {DoubleLanes {envelopeStates[c].s1, envelopeStates[c + 1].s1},
+                                             DoubleLanes {envelopeStates[c].s2, envelopeStates[c + 1].s2}};
         for (std::uint32_t j = 0; j < hop; ++j)
         {
-            const double gain = inputFrom + j * inputStep;
-            const DoubleLanes x = DoubleLanes{left[j], right[j]} * gain;
+            const DoubleLanes x = DoubleLanes {left[j], right[j]} * input.at (j);
             const DoubleLanes magnitude = absolute (x);
-            const DoubleLanes envelope = filter.b0 * magnitude + s1;
-            s1 = filter.b1 * magnitude + s2 - filter.a1 * envelope;
-            s2 = filter.b2 * magnitude - filter.a2 * envelope;
+            const DoubleLanes envelope = processBiquadSample (filter, lanes, magnitude);
             const DoubleLanes a = x - envelope * shift;
-            const DoubleLanes out =
-                curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * (makeUpFrom + j * makeUpStep);
+            const DoubleLanes out = curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * makeUp.at (j);
             left[j] = out[0];
             right[j] = out[1];
         }
-        keepIfFinite (envelopeStates[c], {s1[0], s2[0]});
-        keepIfFinite (envelopeStates[c + 1], {s1[1], s2[1]});
+        keepIfFinite (envelopeStates[c], {lanes.s1[0], lanes.s2[0]});
+        keepIfFinite (envelopeStates[c + 1], {lanes.s1[1], lanes.s2[1]});
     }
     for (; c < channels; ++c)
     {
@@ -141,9 +127,9 @@ bool Saturator::process (DoubleBufferView view) noexcept
         BiquadState state = envelopeStates[c];
         for (std::uint32_t j = 0; j < hop; ++j)
         {
-            const double x = samples[j] * (inputFrom + j * inputStep);
+            const double x = samples[j] * input.at (j);
             const double a = x - processBiquadSample (filter, state, std::abs (x)) * shift;
-            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * (makeUpFrom + j * makeUpStep);
+            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * makeUp.at (j);
         }
         keepIfFinite (envelopeStates[c], state);
     }

@@ -1,19 +1,16 @@
 #include "SpectralShaper.h"
 
+#include "Decibels.h"
+#include "MathConstants.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 /** Below this the weighting counts as silence and is exactly 0. */
 constexpr double kWeightFloorDb = -140.0;
 /** The Gaussian -((f - g) s)^2 dB reaches -3 dB at (f - g) s = sqrt(3). */
 const double kSqrtThree = std::sqrt (3.0);
-
-double dbToGain (double db) noexcept
-{
-    return std::pow (10.0, db / 20.0);
-}
 
 bool isFinite (const SpectralShaper::Parameters& p) noexcept
 {

@@ -1,5 +1,6 @@
 #include "SubOscillator.h"
 
+#include "MathConstants.h"
 #include "OscillatorSine.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 /** The phase targets are known modulo pi: a partial's phase halved. */
 constexpr double kPhaseAmbiguity = kPi;
 /** Hops in the decaying state before the last, fading hop. */
@@ -204,21 +203,21 @@ SubOscillator::Voice SubOscillator::beginHop (double frequencyHz, double targetP
     voice.smoothed = processBiquadSample (envelopeFilter, envelopeState,
                                           voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
     voice.tone = oscillatorSine (voice.law.at (0.0));
-    voice.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
-    voice.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
-    voice.b2 = DoubleLanes {envelopeFilter.b2, outputFilter.b2};
-    voice.a1 = DoubleLanes {envelopeFilter.a1, outputFilter.a1};
-    voice.a2 = DoubleLanes {envelopeFilter.a2, outputFilter.a2};
-    voice.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
-    voice.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
+    voice.filters.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
+    voice.filters.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
+    voice.filters.b2 = DoubleLanes {envelopeFilter.b2, outputFilter.b2};
+    voice.filters.a1 = DoubleLanes {envelopeFilter.a1, outputFilter.a1};
+    voice.filters.a2 = DoubleLanes {envelopeFilter.a2, outputFilter.a2};
+    voice.filterStates.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
+    voice.filterStates.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
     return voice;
 }
 
 void SubOscillator::finishHop (const Voice& voice) noexcept
 {
     // The last sample's output low-pass runs alone.
-    envelopeFilterState = {voice.s1[0], voice.s2[0]};
-    BiquadState outputState {voice.s1[1], voice.s2[1]};
+    envelopeFilterState = {voice.filterStates.s1[0], voice.filterStates.s2[0]};
+    BiquadState outputState {voice.filterStates.s1[1], voice.filterStates.s2[1]};
     voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.tone * voice.smoothed);
     outputFilterState = outputState;
 
@@ -236,14 +235,14 @@ bool SubOscillator::restsInSilence (const Voice& voice) noexcept
     // +0 or -0 states add to +0), so writing zeros is exactly what rendering would write.
     const auto isZero = [] (DoubleLanes x) { return x[0] == 0.0 && x[1] == 0.0; };
     return voice.newState == State::silent && voice.law.kind == PhaseLaw::Kind::zero && voice.startAmplitude == 0.0 &&
-           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.s1) && isZero (voice.s2);
+           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.filterStates.s1) &&
+           isZero (voice.filterStates.s2);
 }
 
 void SubOscillator::finishSilentHop (Voice& voice) noexcept
 {
     std::fill (voice.out, voice.out + hop, 0.0);
-    voice.s1 = DoubleLanes {};
-    voice.s2 = DoubleLanes {};
+    voice.filterStates.reset();
     voice.tone = 0.0;
     voice.smoothed = 0.0;
     finishHop (voice);
@@ -253,17 +252,14 @@ template <std::size_t Count>
 void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept
 {
     // Per oscillator, the envelope low-pass of sample n and the output low-pass of sample
-    // n - 1 run side by side in the two lanes of one vector register (each lane does
-    // exactly processBiquadSample's operations). Those recursions are chains of dependent
+    // n - 1 run side by side in the two lanes of one vector register. Those recursions are chains of dependent
     // operations; the phases and sines, which depend on nothing but n, are computed four
     // samples at a time, and the oscillators take turns sample by sample, so the
     // independent work fills the time each chain leaves idle.
     const auto step = [fade] (Voice& v, std::uint32_t n, double nextTone)
     {
         const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
-        const DoubleLanes y = v.b0 * x + v.s1;
-        v.s1 = v.b1 * x + v.s2 - v.a1 * y;
-        v.s2 = v.b2 * x - v.a2 * y;
+        const DoubleLanes y = processBiquadSample (v.filters, v.filterStates, x);
         v.smoothed = y[0];
         v.out[n - 1] = y[1];
         v.tone = nextTone;
@@ -316,20 +312,20 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
     return true;
 }
 
-bool SubOscillator::renderTogether (std::array<SubOscillator, 3>& oscillators,
-                                    std::array<std::vector<double>, 3>& outputs,
-                                    const std::array<Target, 3>& targets) noexcept
+bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
+                                    std::array<std::vector<double>, kNumSubBands>& outputs,
+                                    const std::array<Target, kNumSubBands>& targets) noexcept
 {
     const auto& first = oscillators[0];
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kNumSubBands; ++i)
         if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
             oscillators[i].sampleRate != first.sampleRate)
             return false;
     // Oscillators resting in silence only write zeros; the others render side by side.
-    std::array<Voice, 3> voices;
-    std::array<SubOscillator*, 3> sounding {};
+    std::array<Voice, kNumSubBands> voices;
+    std::array<SubOscillator*, kNumSubBands> sounding {};
     std::size_t count = 0;
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kNumSubBands; ++i)
     {
         Voice voice =
             oscillators[i].beginHop (targets[i].frequencyHz, targets[i].phase, targets[i].amplitude, outputs[i].data());

@@ -2,6 +2,7 @@
 
 #include "Biquad.h"
 #include "DoubleLanes.h"
+#include "SubBands.h"
 
 #include <array>
 #include <cstdint>
@@ -103,17 +104,15 @@ public:
         three calls of render would, in one pass that lets their recursions overlap. False,
         writing nothing, unless all three are prepared for the same rate and hop and each
         output holds at least N samples. */
-    [[nodiscard]] static bool renderTogether (std::array<SubOscillator, 3>& oscillators,
-                                              std::array<std::vector<double>, 3>& outputs,
-                                              const std::array<Target, 3>& targets) noexcept;
+    [[nodiscard]] static bool renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
+                                              std::array<std::vector<double>, kNumSubBands>& outputs,
+                                              const std::array<Target, kNumSubBands>& targets) noexcept;
 
     State getState() const noexcept { return state; }
     std::uint32_t getStateHops() const noexcept { return stateHops; }
     double getFrequencyHz() const noexcept { return frequency; }
     double getPhase() const noexcept { return phase; }
     double getAmplitude() const noexcept { return amplitude; }
-    /** Radians per hop per Hz: 2 pi N / sampleRate. */
-    double getAdvancePerHz() const noexcept { return k; }
 
 private:
     /** One oscillator's hop in flight: its law and amplitude cross-fade, the filter
@@ -125,8 +124,8 @@ private:
         double startAmplitude = 0.0;
         double amplitudeChange = 0.0;
         double* out = nullptr;
-        DoubleLanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {};
-        DoubleLanes s1 {}, s2 {};
+        BasicBiquadCoefficients<DoubleLanes> filters;
+        BasicBiquadState<DoubleLanes> filterStates;
         double smoothed = 0.0;
         double tone = 0.0;
         State newState = State::silent;
@@ -156,7 +155,7 @@ private:
     std::uint32_t hop = 0;
     double invHop = 0.0;
     double invHopMinusOne = 0.0;
-    double k = 0.0;
+    double k = 0.0; ///< radians per hop per Hz: 2 pi N / sampleRate
     State state = State::silent;
     double frequency = 0.0;
     double phase = 0.0;

@@ -1,21 +1,13 @@
+// SubharmonicEngine's public face: it forwards to Impl and turns the user's controls into a block's setting.
 #include "SubharmonicEngine.h"
 
+#include "Decibels.h"
 #include "ScopedFlushToZero.h"
 #include "SubharmonicEngineImpl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-/** A level in dB as a linear gain, computed in single precision as the processor's
-    parameters are: minus infinity gives exactly 0. */
-float dbToGainSingle (float db) noexcept
-{
-    return std::pow (10.0f, db * 0.05f);
-}
-} // namespace
 
 bool SubharmonicEngine::StaticParameters::operator== (const StaticParameters& o) const noexcept
 {
@@ -79,7 +71,7 @@ SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (c
     d.dryMute = c.dryMute;
     d.outputGainDb = c.outputGainDb;
 
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         d.subCompression[k] = 1.0f - c.subDynamics[k];
         d.subBodyBalance[k] = c.subBody[k] - c.subAttack[k];

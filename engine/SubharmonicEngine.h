@@ -2,6 +2,7 @@
 
 #include "AudioBufferView.h"
 #include "MeterValues.h"
+#include "SubBands.h"
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,9 @@
 class SubharmonicEngine
 {
 public:
+    /** The bands the subs are drawn from until the user moves them: lowest, crossover A, B, C. */
+    static constexpr std::array<float, kNumSubBands + 1> kDefaultBandEdgesHz {10.0f, 36.0f, 72.0f, 114.0f};
+
     /** Everything whose change needs a new engine. */
     struct StaticParameters
     {
@@ -37,13 +41,13 @@ public:
     struct Controls
     {
         bool bypass = false;
-        std::array<float, 4> bandEdgesHz { 10.0f, 36.0f, 72.0f, 114.0f }; ///< lowest, crossover A, B, C
-        std::array<float, 3> subGainDb {};   ///< minus infinity = off
-        std::array<float, 3> subDrive {};    ///< linear feed of each sub into the saturation path
-        std::array<float, 3> subAttack {};   ///< 0..1
-        std::array<float, 3> subDynamics {}; ///< 0..1, 1 = the sub follows the partial's level
-        std::array<float, 3> subBody {};     ///< 0..1
-        std::array<bool, 3> subMute {};
+        std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz; ///< lowest, crossover A, B, C
+        std::array<float, kNumSubBands> subGainDb {};                          ///< minus infinity = off
+        std::array<float, kNumSubBands> subDrive {};    ///< linear feed of each sub into the saturation path
+        std::array<float, kNumSubBands> subAttack {};   ///< 0..1
+        std::array<float, kNumSubBands> subDynamics {}; ///< 0..1, 1 = the sub follows the partial's level
+        std::array<float, kNumSubBands> subBody {};     ///< 0..1
+        std::array<bool, kNumSubBands> subMute {};
         float satGainDb = 0.0f;              ///< minus infinity = off
         float satDrive = 1.0f;               ///< linear gain in front of the saturator, 1..18
         float satColor = 0.0f;               ///< 0..1
@@ -58,13 +62,13 @@ public:
         that prepare applies first. */
     struct DynamicParameters
     {
-        std::array<float, 4> bandEdgesHz { 10.0f, 36.0f, 72.0f, 114.0f };
+        std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz;
         float loudnessMatchAmount = 0.7f;
-        std::array<float, 3> subBodyBalance { 0.0f, 0.0f, 0.0f };
-        std::array<float, 3> subCompression { 1.0f, 1.0f, 1.0f };
-        std::array<float, 3> thresholdRootMin { 0.1f, 0.1f, 0.1f };
-        std::array<float, 3> thresholdRootMax { 0.85f, 0.825f, 0.8f };
-        std::array<float, 3> ceilingRatio { 1.4f, 1.6f, 1.9f };
+        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f};
+        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};
+        std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};
+        std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f};
+        std::array<float, kNumSubBands> ceilingRatio {1.4f, 1.6f, 1.9f};
         std::int32_t combZones = 4;
         float shaperCutoffHz = 100.0f;
         float shaperSlope = 1.85f;
@@ -87,19 +91,19 @@ public:
         float satLowShelfQ = 0.35f;
         float satLowShelfGainDb = 12.0f;
         float outputGainDb = 0.0f;
-        std::array<float, 3> subGainDb { -100.0f, -100.0f, -100.0f };
+        std::array<float, kNumSubBands> subGainDb {-100.0f, -100.0f, -100.0f};
         float originalGainDb = 0.0f;
         float satGainDb = -100.0f;
         float satDrive = 0.0f;
-        std::array<float, 3> subDrive { 0.0f, 0.0f, 0.0f };
-        std::array<float, 3> subAttack { 0.0f, 0.0f, 0.0f };
-        std::array<bool, 3> subMute { false, false, false };
+        std::array<float, kNumSubBands> subDrive {0.0f, 0.0f, 0.0f};
+        std::array<float, kNumSubBands> subAttack {0.0f, 0.0f, 0.0f};
+        std::array<bool, kNumSubBands> subMute {false, false, false};
         bool satMute = false;
         bool dryMute = false;
-        std::array<float, 3> subEnvelopeLowpassHz { 10.0f, 10.0f, 10.0f };
-        std::array<float, 3> subEnvelopeLowpassQ { 0.5f, 0.5f, 0.5f };
-        std::array<float, 3> subOutputLowpassHz { 90.0f, 160.0f, 320.0f };
-        std::array<float, 3> subOutputLowpassQ { 2.4f, 2.4f, 2.4f };
+        std::array<float, kNumSubBands> subEnvelopeLowpassHz {10.0f, 10.0f, 10.0f};
+        std::array<float, kNumSubBands> subEnvelopeLowpassQ {0.5f, 0.5f, 0.5f};
+        std::array<float, kNumSubBands> subOutputLowpassHz {90.0f, 160.0f, 320.0f};
+        std::array<float, kNumSubBands> subOutputLowpassQ {2.4f, 2.4f, 2.4f};
     };
 
     class Impl;

@@ -1,19 +1,19 @@
+// SubharmonicEngine::Impl's work on one hop: analysis, the subs, the harmonics path, the mix and the meters.
 #include "SubharmonicEngineImpl.h"
 
 #include "EqualLoudness.h"
+#include "MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
 /** output = dry + harmonics + the three subs, added in that order starting from 0 (so a
     -0 dry sample gives +0, as accumulating into a cleared buffer does); false, writing
     nothing, when the lengths differ. */
 bool sumPaths (std::vector<double>& output, const std::vector<double>& dry, const std::vector<double>& harmonics,
-               const std::array<std::vector<double>, 3>& subs) noexcept
+               const std::array<std::vector<double>, kNumSubBands>& subs) noexcept
 {
     const std::size_t n = output.size();
     if (dry.size() != n || harmonics.size() != n || subs[0].size() != n || subs[1].size() != n || subs[2].size() != n)
@@ -38,7 +38,7 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
     LookAheadEntry settings = deriveSubSettings (frameRms);
     std::swap (settings, lookAheadRing[ringIndex]);
     ringIndex = (ringIndex + 1) % static_cast<std::uint32_t> (lookAheadRing.size());
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         auto& level = settings[k].level;
         if (level > 0.0)
@@ -93,7 +93,7 @@ LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noex
     // The phase a half-frequency sine gains over the three hops the settings are delayed.
     const double lookAheadRadiansPerHz = static_cast<double> (lookAhead) * kTwoPi * samplePeriod;
     LookAheadEntry fresh;
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         const auto& partial = partials[k];
         const double f = partial.frequency;
@@ -114,12 +114,12 @@ LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noex
 
 bool SubharmonicEngine::Impl::renderSubs (const LookAheadEntry& settings) noexcept
 {
-    std::array<SubOscillator::Target, 3> targets;
-    for (std::size_t k = 0; k < 3; ++k)
+    std::array<SubOscillator::Target, kNumSubBands> targets;
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         targets[k] = {settings[k].halfFrequency, settings[k].halfPhase, settings[k].level * subGains[k]};
     if (! SubOscillator::renderTogether (oscillators, subBuffers, targets))
         return false;
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (subBuffers[k].size() != hop || ! subMeters[k].process (subBuffers[k].data(), hop))
             return false;
     return true;
@@ -134,7 +134,7 @@ bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const no
     // computes their steps once instead of once per sample. A unity drive multiplies by
     // exactly 1, which leaves each sample as it is.
     const GainRamp drive = saturationDrive;
-    const std::array<GainRamp, 3> feeds = subDrives;
+    const std::array<GainRamp, kNumSubBands> feeds = subDrives;
     const double* a = subBuffers[0].data();
     const double* b = subBuffers[1].data();
     const double* c = subBuffers[2].data();
@@ -169,7 +169,7 @@ bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double c
         if (! feedSubs (channel.harmonicsBuffer))
             return false;
     }
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         subMutes[k].apply (subBuffers[k]);
 
     return saturator.process (harmonicsView) && filterBank.process (harmonicsView);
@@ -204,7 +204,7 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
 
 void SubharmonicEngine::Impl::publishMeters() noexcept
 {
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         meterValues[MeterValues::rmsIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].rms.getHeld());
         meterValues[MeterValues::peakIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].peak.getHeld());

@@ -1,13 +1,14 @@
+// SubharmonicEngine::Impl's set-up: hop and silence limits per rate, prepare, update, reset and the ramps' settling.
 #include "SubharmonicEngineImpl.h"
 
+#include "Decibels.h"
+#include "MathConstants.h"
 #include "ParameterValidation.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 /** The comb's depth and amplitude range are fixed; the zones and the weighting follow
     the per-block setting. */
 SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::DynamicParameters& d) noexcept
@@ -18,13 +19,6 @@ SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::Dynamic
     p.slope = d.shaperSlope;
     p.slopeOffset = d.shaperSlopeOffset;
     return p;
-}
-
-/** A level in dB as a linear gain, computed in single precision as the processor's
-    parameters are and widened: minus infinity gives exactly 0, -100 dB gives 0.00001. */
-double dbToGain (float db) noexcept
-{
-    return static_cast<double> (std::pow (10.0f, db * 0.05f));
 }
 
 double openUnlessMuted (bool muted) noexcept
@@ -157,7 +151,7 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 
     pitchTracker.setBandEdges ({ d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3] });
     loudnessMatchAmount = d.loudnessMatchAmount;
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         bodyBalance[k] = d.subBodyBalance[k];
         dynamicsCurves[k] = DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k],
@@ -182,21 +176,21 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
         || ! filterBank.design (bank, false))
         return false;
 
-    outputGain.target = dbToGain (d.outputGainDb);
-    originalGain.target = dbToGain (d.originalGainDb);
-    saturationGain.target = dbToGain (d.satGainDb);
+    outputGain.target = dbToGainSingleWidened (d.outputGainDb);
+    originalGain.target = dbToGainSingleWidened (d.originalGainDb);
+    saturationGain.target = dbToGainSingleWidened (d.satGainDb);
     saturationDrive.target = d.satDrive;
     dryMute.target = openUnlessMuted (d.dryMute);
     saturationMute.target = openUnlessMuted (d.satMute);
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
-        subGains[k] = dbToGain (d.subGainDb[k]);
+        subGains[k] = dbToGainSingleWidened (d.subGainDb[k]);
         subDrives[k].target = d.subDrive[k];
         subMutes[k].target = openUnlessMuted (d.subMute[k]);
         subAttacks[k] = d.subAttack[k];
     }
 
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! oscillators[k].setFilters (d.subEnvelopeLowpassHz[k], d.subEnvelopeLowpassQ[k], d.subOutputLowpassHz[k],
                                          d.subOutputLowpassQ[k]))
             return false;
@@ -227,7 +221,7 @@ void SubharmonicEngine::Impl::settleRamps() noexcept
 {
     for (auto* ramp : { &outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute })
         ramp->settle();
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         subDrives[k].settle();
         subMutes[k].settle();

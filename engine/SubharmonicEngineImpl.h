@@ -26,7 +26,7 @@ struct SubSetting
 };
 
 /** The three subs' settings of one hop. */
-using LookAheadEntry = std::array<SubSetting, 3>;
+using LookAheadEntry = std::array<SubSetting, kNumSubBands>;
 
 /** The engine's implementation.
 
@@ -66,8 +66,6 @@ public:
     std::int32_t getLatencySamples() const noexcept { return static_cast<std::int32_t> (hop + lookAhead); }
     const MeterValues& getMeterValues() const noexcept { return meterValues; }
     EngineState getState() const noexcept { return state; }
-    std::uint64_t getHopSamples() const noexcept { return hop; }
-    std::uint64_t getSilenceLimit() const noexcept { return silenceLimit; }
 
     /** The hop for a supported sample rate, 0 for any other. */
     static std::uint64_t hopForSampleRate (std::int32_t sampleRate) noexcept;
@@ -101,7 +99,6 @@ private:
     StagingSet* readSet = &stagingA;
     StagingSet* writeSet = &stagingB;
     std::uint64_t fillPosition = 0;
-    std::uint32_t swapFlag = 0;
     std::uint32_t numChannels = 0;
 
     // Analysis
@@ -112,18 +109,18 @@ private:
     std::vector<ChannelState> channels;
     RealFft transform;
     std::vector<std::complex<double>> averagedSpectrum;
-    std::array<std::vector<double>, 3> subBuffers;
+    std::array<std::vector<double>, kNumSubBands> subBuffers;
     MeterValues meterValues;
     PitchTracker pitchTracker;
     std::array<BandPartial, PitchTracker::kNumBands> partials {};
 
     // Sub levels
     LevelKnee levelKnee;
-    std::array<SubLevelHistory, 3> subLevelHistory {};
+    std::array<SubLevelHistory, kNumSubBands> subLevelHistory {};
     double loudnessMatchAmount = 1.0;
-    std::array<double, 3> bodyBalance { 0.5, 0.5, 0.5 };
-    std::array<DynamicsCurve, 3> dynamicsCurves {};
-    std::array<SubOscillator, 3> oscillators;
+    std::array<double, kNumSubBands> bodyBalance {0.5, 0.5, 0.5};
+    std::array<DynamicsCurve, kNumSubBands> dynamicsCurves {};
+    std::array<SubOscillator, kNumSubBands> oscillators;
 
     // Harmonics path
     SpectralShaper shaper;
@@ -133,16 +130,16 @@ private:
     // Mix
     DoubleBufferView harmonicsView;
     GainRamp outputGain, originalGain, saturationGain;
-    std::array<double, 3> subGains {};
+    std::array<double, kNumSubBands> subGains {};
     GainRamp saturationDrive;
-    std::array<GainRamp, 3> subDrives {};
-    std::array<double, 3> subAttacks {};
+    std::array<GainRamp, kNumSubBands> subDrives {};
+    std::array<double, kNumSubBands> subAttacks {};
     double samplePeriod = 0.0;
     std::uint64_t hop = 0;
     std::uint64_t lookAhead = 0;
     GainRamp dryMute, saturationMute;
-    std::array<GainRamp, 3> subMutes {};
-    std::array<LevelMeterPair, 3> subMeters;
+    std::array<GainRamp, kNumSubBands> subMutes {};
+    std::array<LevelMeterPair, kNumSubBands> subMeters;
 
     // Silence gate
     EngineState state = EngineState::waitingForSignal;

@@ -1,5 +1,7 @@
 #include "BiquadDesigns.h"
 
+#include "MathConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kRate = 48000;
 
 /** |H(e^jw)| in dB of a section at frequencyHz. */

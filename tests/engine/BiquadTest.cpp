@@ -1,5 +1,7 @@
 #include "Biquad.h"
 
+#include "MathConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 /** |H (e^jw)| of the section at frequencyHz, from its coefficients. */
 double magnitudeAt (const BiquadCoefficients& c, double frequencyHz, double sampleRate)
 {

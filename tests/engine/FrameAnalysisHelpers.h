@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MathConstants.h"
 #include "RealFft.h"
 
 #include <cmath>
@@ -24,7 +25,6 @@ public:
     /** Analyses frame h of signal (a function of the sample index). */
     bool analyse (const std::function<double (std::uint64_t)>& signal, std::uint64_t h)
     {
-        constexpr double pi = 3.14159265358979323846;
         const std::uint64_t length = 4 * hop;
         double sumOfSquares = 0.0;
         for (std::uint64_t j = 0; j < length; ++j)
@@ -32,7 +32,7 @@ public:
             const double x = signal (h * hop + j);
             if (j >= 3 * hop)
                 sumOfSquares += x * x;
-            frame[j] = x * std::sin (pi * (static_cast<double> (j) + 0.5) / static_cast<double> (length));
+            frame[j] = x * std::sin (kPi * (static_cast<double> (j) + 0.5) / static_cast<double> (length));
         }
         frameRms = static_cast<double> (static_cast<float> (std::sqrt (sumOfSquares / static_cast<double> (hop))));
         return ready && fft.forward (frame, spectrum);

@@ -1,5 +1,7 @@
 #include "LevelMeter.h"
 
+#include "MathConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMinusInf = -std::numeric_limits<double>::infinity();
 
 DoubleBufferView viewOf (std::vector<double>& samples)

@@ -1,5 +1,7 @@
 #include "OscillatorSine.h"
 
+#include "MathConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 struct SineRange
 {
     double lowest;

@@ -1,5 +1,7 @@
 #include "OverlapAdd.h"
 
+#include "MathConstants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 /** Builds the analysis frames the engine makes (the last four hops under a sine window)
     and passes them through unchanged, as a spectrum with unit gains would. */
 class UnitRoundTrip

@@ -1,6 +1,7 @@
 #include "PeakPicker.h"
 
 #include "FrameAnalysisHelpers.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 // --- Steady sines through the real framing -----------------------------------------------
 
 struct SineCase

@@ -1,6 +1,7 @@
 #include "PitchTracker.h"
 
 #include "FrameAnalysisHelpers.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 PitchTracker::Settings settingsFor (std::uint32_t rate, std::uint64_t hop)
 {
     PitchTracker::Settings s;

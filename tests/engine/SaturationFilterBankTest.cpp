@@ -1,6 +1,7 @@
 #include "SaturationFilterBank.h"
 
 #include "BiquadDesigns.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ namespace
 {
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kHop = 1024;
-constexpr double kPi = 3.14159265358979323846;
 
 using Design = SaturationFilterBank::Design;
 

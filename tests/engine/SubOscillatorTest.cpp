@@ -2,6 +2,7 @@
 
 #include "EqualLoudness.h"
 #include "FrameAnalysisHelpers.h"
+#include "MathConstants.h"
 #include "PitchTracker.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kHop = 1024;
 /** Radians per hop per Hz at kRate and kHop. */
@@ -352,12 +352,12 @@ TEST (SubOscillatorLongRun, StaysInPhaseWithASteadyToneAfterDaysOfPhase)
         ASSERT_TRUE (osc.render (buffer, f, static_cast<double> (target), 1.0));
         largestPhase = std::max (largestPhase, std::abs (osc.getPhase()));
     }
-    EXPECT_LT (largestPhase, 2.0 * 3.14159265358979323846 * 65536.0 + 10.0);
+    EXPECT_LT (largestPhase, kTwoPi * 65536.0 + 10.0);
 
     // Settled output: the tone through the output low-pass, |H| and arg H at f.
     BiquadCoefficients c;
     ASSERT_TRUE (designLowPass (c, rate, 300.0, 0.7, 0.0));
-    const std::complex<double> z1 = std::polar (1.0, -2.0 * 3.14159265358979323846 * f / rate);
+    const std::complex<double> z1 = std::polar (1.0, -kTwoPi * f / rate);
     const auto response = (c.b0 + c.b1 * z1 + c.b2 * z1 * z1) / (1.0 + c.a1 * z1 + c.a2 * z1 * z1);
     for (std::uint32_t n = 0; n < hop; ++n)
     {

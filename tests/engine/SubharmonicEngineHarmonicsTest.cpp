@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ namespace
 constexpr int kRate = 48000;
 constexpr std::size_t kHop = 1024;
 constexpr std::size_t kBlock = 512;
-constexpr double kPi = 3.14159265358979323846;
 
 /** Every path active: loud subs feeding the saturator hard, the harmonics path at +6 dB. */
 SubharmonicEngine::Controls allPathsActive()

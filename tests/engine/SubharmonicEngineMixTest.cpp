@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -130,17 +131,17 @@ TEST_P (SubharmonicEngineMeters, DryAndOutputMetersReadTheSignal)
         EXPECT_EQ (t.meter (i), kOff) << "entry " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Signals, SubharmonicEngineMeters,
-    ::testing::Values (EngineMeterCase { "constantHalf", [] (std::size_t) { return 0.5f; }, -6.0206, -6.0206 },
-                       // 64 samples per period: every hop holds whole periods.
-                       EngineMeterCase { "fullScaleSine",
-                                   [] (std::size_t i) {
-                                       return static_cast<float> (std::sin (2.0 * 3.14159265358979323846
-                                                                            * static_cast<double> (i % 64) / 64.0));
-                                   },
-                                   -3.0103, 0.0 }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Signals, SubharmonicEngineMeters,
+                          ::testing::Values (EngineMeterCase {"constantHalf", [] (std::size_t) { return 0.5f; },
+                                                              -6.0206, -6.0206},
+                                             // 64 samples per period: every hop holds whole periods.
+                                             EngineMeterCase {"fullScaleSine",
+                                                              [] (std::size_t i) {
+                                                                  return static_cast<float> (std::sin (
+                                                                      kTwoPi * static_cast<double> (i % 64) / 64.0));
+                                                              },
+                                                              -3.0103, 0.0}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SubharmonicEngineMix, StereoMetersFollowEachChannel)
 {
@@ -218,7 +219,7 @@ TEST (SubharmonicEngineMix, SaturationPathIsHeardAndItsMuteKeepsItsMeter)
     ASSERT_TRUE (t.engine.update (d));
     Signal s = constant (1, 40 * kHop, 0.0f);
     for (std::size_t i = 0; i < s[0].size(); ++i)
-        s[0][i] = static_cast<float> (0.5 * std::sin (2.0 * 3.14159265358979323846 * 80.0 * static_cast<double> (i) / kRate));
+        s[0][i] = static_cast<float> (0.5 * std::sin (kTwoPi * 80.0 * static_cast<double> (i) / kRate));
     ASSERT_TRUE (processInBlocks (t.engine, s, 0, 20 * kHop, { 512 }));
     const float heard = t.meter (MeterValues::kOutputBase);
     EXPECT_GT (heard, -40.0f) << "the saturated harmonics reach the output";

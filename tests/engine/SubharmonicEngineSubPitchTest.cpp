@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "EqualLoudness.h"
 #include "FrameAnalysisHelpers.h"
+#include "MathConstants.h"
 #include "PitchTracker.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ using namespace enginetest;
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kHop = 1024;
 constexpr std::size_t kLatency = 4 * kHop;
 

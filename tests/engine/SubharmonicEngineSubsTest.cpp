@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@ namespace
 constexpr int kRate = 48000;
 constexpr std::size_t kHop = 1024;
 constexpr std::size_t kLatency = 4 * kHop;
-constexpr double kPi = 3.14159265358979323846;
 
 Signal bass (std::size_t channels, std::size_t samples, double hz, double amplitude)
 {
