@@ -1,3 +1,4 @@
+// LookAndFeel_Global's buttons: text buttons, toggles, switches and tick boxes.
 #include "LookAndFeel_Global.h"
 
 #include "MainMenuBar.h"

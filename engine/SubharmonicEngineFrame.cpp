@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's per-hop work: analysis, sub settings, subs, harmonics and the mix.
 #include "SubharmonicEngineImpl.h"
 
 #include "EqualLoudness.h"

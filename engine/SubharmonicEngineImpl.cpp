@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's set-up and update: hop size, buffers, analysis parts and filter designs.
 #include "SubharmonicEngineImpl.h"
 
 #include "ParameterValidation.h"

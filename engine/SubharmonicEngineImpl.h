@@ -99,7 +99,6 @@ private:
     StagingSet* readSet = &stagingA;
     StagingSet* writeSet = &stagingB;
     std::uint64_t fillPosition = 0;
-    std::uint32_t swapFlag = 0;
     std::uint32_t numChannels = 0;
 
     // Analysis

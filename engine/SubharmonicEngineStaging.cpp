@@ -1,3 +1,4 @@
+// SubharmonicEngine::Impl's block entry: the silence gate and the staging of blocks into hops.
 #include "SubharmonicEngineImpl.h"
 
 #include <algorithm>
@@ -36,7 +37,6 @@ void SubharmonicEngine::Impl::resetStaging() noexcept
     readSet = &stagingA;
     writeSet = &stagingB;
     fillPosition = 0;
-    swapFlag = 0;
 }
 
 bool SubharmonicEngine::Impl::process (AudioBufferView view)
@@ -130,7 +130,6 @@ bool SubharmonicEngine::Impl::pushBlock (float* const* in, float* const* out, st
                 for (auto& channel : *writeSet)
                     std::fill (channel.begin(), channel.end(), 0.0);
             fillPosition = 0;
-            swapFlag ^= 1u;
             std::swap (readSet, writeSet);
             if (! frameOk)
                 return false;

@@ -1,3 +1,4 @@
+// VarnothEditor's construction: the sliders, labels and buttons of the panel and their layout.
 #include "VarnothEditor.h"
 
 #include "LinkWatcher.h"
