@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -126,7 +130,13 @@ TEST_P (ModifiedBypassClick, IsIgnoredAndTheButtonIsPutBackByTheNextTick)
 
 INSTANTIATE_TEST_SUITE_P (ShiftCtrlAlt, ModifiedBypassClick,
                           ::testing::Values (juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
-                                             juce::ModifierKeys::altModifier));
+                                             juce::ModifierKeys::altModifier),
+                          [] (const auto& paramInfo)
+                          {
+                              return paramInfo.param == juce::ModifierKeys::shiftModifier  ? "Shift"
+                                     : paramInfo.param == juce::ModifierKeys::ctrlModifier ? "Ctrl"
+                                                                                           : "Alt";
+                          });
 
 TEST_F (MainComponentTest, OverlayTakesClicksWhileBypassedAndOnlyTheBypassButtonStaysUsable)
 {
@@ -276,26 +286,39 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
     EXPECT_TRUE (panel.messages.empty());
 }
 
-/** Opens the automatic check's gate from another thread a little later, so that the
-    message thread is already waiting for it when it opens. */
-class DelayedRelease : public juce::Thread
+/** Opens the automatic check's gate from another thread once the thread that made this
+    object is asleep in the kernel. That thread sleeps only while it waits for the automatic
+    check, so the gate opens with the message thread already waiting for it. */
+class ReleaseWhenAsleep : public juce::Thread
 {
 public:
-    explicit DelayedRelease (UpdateAnswers& answersToRelease)
-        : juce::Thread ("release automatic check"), answers (answersToRelease)
+    explicit ReleaseWhenAsleep (UpdateAnswers& answersToRelease)
+        : juce::Thread ("release automatic check"), answers (answersToRelease), waiter (::gettid())
     {
         EXPECT_TRUE (startThread());
     }
-    ~DelayedRelease() override { stopThread (-1); }
+    ~ReleaseWhenAsleep() override { stopThread (-1); }
 
 private:
     void run() override
     {
-        sleep (50);
+        while (! threadShouldExit() && ! isAsleep (waiter))
+            yield();
         answers.automaticGate.signal();
     }
 
+    /** Whether the thread's state in /proc is S, sleeping until something wakes it. */
+    static bool isAsleep (pid_t thread)
+    {
+        std::ifstream stat ("/proc/self/task/" + std::to_string (thread) + "/stat");
+        std::string line;
+        std::getline (stat, line);
+        const auto nameEnd = line.rfind (") ");
+        return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+    }
+
     UpdateAnswers& answers;
+    const pid_t waiter;
 };
 
 /** Opens the automatic check's gate if the test has not finished within a minute, so that
@@ -358,7 +381,7 @@ TEST (MainComponentUpdates, ManualCheckWaitsForTheAutomaticCheckToFinish)
     while (!answers->automaticStarted)
         juce::Thread::yield();
 
-    DelayedRelease release (*answers);
+    ReleaseWhenAsleep release (*answers);
     panel.checkForUpdates();
     EXPECT_FALSE (answers->onlineCheckSawAutomaticRunning);
     EXPECT_EQ (answers->onlineChecks.load(), 1);

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <ostream>
+
 namespace
 {
 using namespace zr::tz;
@@ -298,6 +300,11 @@ struct FolderCase
     std::function<juce::File (const juce::File& presetFolder)> chosen;
     bool accepted;
 };
+
+void PrintTo (const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetPresetFolderTest : public PresetMenuTest, public ::testing::WithParamInterface<FolderCase>
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -28,6 +29,11 @@ struct SineCase
     double frequencyHz;
     std::uint32_t band;
 };
+
+void PrintTo (const SineCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz at " << c.rate << " Hz";
+}
 
 class PitchTrackerSine : public ::testing::TestWithParam<SineCase>
 {
@@ -131,6 +137,11 @@ struct WeightCase
     double frequencyHz;
     double weight;
 };
+
+void PrintTo (const WeightCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << " at " << c.frequencyHz << " Hz";
+}
 
 class PitchTrackerWeights : public ::testing::TestWithParam<WeightCase>
 {

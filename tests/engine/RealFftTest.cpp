@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace
@@ -67,7 +68,8 @@ TEST_P (RealFftOrders, RoundTripOfNoiseIsExactUpToRounding)
         ASSERT_NEAR (back[j], frame[j], tolerance) << "sample " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P (EngineLengths, RealFftOrders, ::testing::Values (1, 2, 12, 13, 14, 15));
+INSTANTIATE_TEST_SUITE_P (EngineLengths, RealFftOrders, ::testing::Values (1, 2, 12, 13, 14, 15),
+                          [] (const auto& paramInfo) { return "Order" + std::to_string (paramInfo.param); });
 
 TEST (RealFft, SinePutsHalfItsAmplitudeTimesLengthIntoItsBin)
 {

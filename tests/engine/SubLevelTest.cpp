@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct CurveCase
 {
     double compression;
@@ -11,6 +13,11 @@ struct CurveCase
     double threshold;
     double ceiling;
 };
+
+void PrintTo (const CurveCase& c, std::ostream* os)
+{
+    *os << "compression " << c.compression << ", roots " << c.rootMin << " to " << c.rootMax << ", ratio " << c.ratio;
+}
 
 class DynamicsCurves : public ::testing::TestWithParam<CurveCase>
 {
@@ -50,6 +57,11 @@ struct KneeCase
     double frequencyHz;
     double factor;
 };
+
+void PrintTo (const KneeCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz";
+}
 
 class LevelKneeFactors : public ::testing::TestWithParam<KneeCase>
 {

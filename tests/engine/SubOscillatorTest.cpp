@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -240,6 +241,11 @@ struct QuinticCase
     double endAdvance;
 };
 
+void PrintTo (const QuinticCase& c, std::ostream* os)
+{
+    *os << "phase " << c.startPhase << " to " << c.endPhase << ", advance " << c.startAdvance << " to " << c.endAdvance;
+}
+
 class SubOscillatorQuintic : public ::testing::TestWithParam<QuinticCase>
 {
 };
@@ -388,6 +394,11 @@ struct InputCase
     std::function<double (std::uint64_t)> signal;
     bool makesSub;
 };
+
+void PrintTo (const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubOscillatorFromAnalysis : public ::testing::TestWithParam<InputCase>
 {

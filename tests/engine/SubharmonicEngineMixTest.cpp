@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 using namespace enginetest;
 
@@ -106,6 +107,11 @@ struct EngineMeterCase
     double rmsDb;
     double peakDb;
 };
+
+void PrintTo (const EngineMeterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubharmonicEngineMeters : public ::testing::TestWithParam<EngineMeterCase>
 {

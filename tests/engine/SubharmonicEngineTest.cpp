@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -22,6 +23,11 @@ struct RateCase
     int rate;
     int latency;
 };
+
+void PrintTo (const RateCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz";
+}
 
 class SubharmonicEngineRates : public ::testing::TestWithParam<RateCase>
 {
@@ -106,6 +112,11 @@ struct BadUpdateCase
     const char* name;
     void (*change) (Dyn&);
 };
+
+void PrintTo (const BadUpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 float nan()
 {
