@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -199,6 +200,11 @@ struct ManualCheckCase
     const char* message;
     juce::MessageBoxIconType icon;
 };
+
+void PrintTo (const ManualCheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ManualUpdateCheck : public MainComponentTest, public ::testing::WithParamInterface<ManualCheckCase>
 {

@@ -85,6 +85,11 @@ struct TickCase
     const char* expectedMenu;
 };
 
+void PrintTo (const TickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PresetMenuTickTest : public PresetMenuTest, public ::testing::WithParamInterface<TickCase>
 {
 };
@@ -175,6 +180,11 @@ struct SaveAsCase
     const char* written; // the file that must appear
     bool makesCurrent;
 };
+
+void PrintTo (const SaveAsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SaveAsTest : public PresetMenuTest, public ::testing::WithParamInterface<SaveAsCase>
 {

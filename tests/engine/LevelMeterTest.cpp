@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -36,6 +37,11 @@ struct LevelMeterCase
     double expectedPeakDb;
     double expectedRmsDb;
 };
+
+void PrintTo (const LevelMeterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LevelMeterReadings : public ::testing::TestWithParam<LevelMeterCase>
 {

@@ -87,6 +87,11 @@ struct BodyCase
     double expected;
 };
 
+void PrintTo (const BodyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubLevelBody : public ::testing::TestWithParam<BodyCase>
 {
 };

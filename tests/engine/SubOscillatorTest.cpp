@@ -61,6 +61,11 @@ struct StateCase
     std::vector<Step> steps;
 };
 
+void PrintTo (const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubOscillatorStates : public SubOscillatorFixture, public ::testing::WithParamInterface<StateCase>
 {
 };
@@ -195,6 +200,11 @@ struct PhaseCase
     double offset;   ///< target minus the phase the mean frequency reaches
     double expected; ///< end phase minus that prediction
 };
+
+void PrintTo (const PhaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubOscillatorPhase : public SubOscillatorFixture, public ::testing::WithParamInterface<PhaseCase>
 {

@@ -43,6 +43,11 @@ struct EngineRampCase
     std::size_t blockSize;
 };
 
+void PrintTo (const EngineRampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubharmonicEngineRamps : public ::testing::TestWithParam<EngineRampCase>
 {
 };

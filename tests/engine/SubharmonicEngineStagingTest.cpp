@@ -56,6 +56,11 @@ struct DelayCase
     std::size_t offset;
 };
 
+void PrintTo (const DelayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubharmonicEngineDelay : public ::testing::TestWithParam<DelayCase>
 {
 };
