@@ -1,3 +1,4 @@
+// IPlugin's state tree: installing a state, the preset and bypass properties and the listeners.
 #include "IPlugin.h"
 
 #include "StateIds.h"

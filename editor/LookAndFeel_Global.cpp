@@ -1,3 +1,4 @@
+// LookAndFeel_Global's set-up: colours, fonts and the accent gradient.
 #include "LookAndFeel_Global.h"
 
 #include <utility>

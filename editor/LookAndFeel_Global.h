@@ -69,7 +69,8 @@ public:
     juce::Path getTickShape (float height) override;
 
     //==============================================================================
-    // Slider drawing (the layout hooks are declared below)
+    // Slider drawing (LookAndFeel_GlobalSliderDrawing.cpp, LookAndFeel_GlobalValueBubble.cpp);
+    // the layout hooks are declared below
 
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos,
                            float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider) override;
@@ -108,7 +109,7 @@ public:
                                     int& idealWidth, int& idealHeight) override;
 
     //==============================================================================
-    // Tabs, the corner resizer and call-out boxes
+    // Tabs
 
     int getTabButtonOverlap (int tabDepth) override;
 
@@ -120,6 +121,9 @@ public:
 
     /** A white line along the bar's bottom edge. */
     void drawTabbedButtonBarBackground (juce::TabbedButtonBar& bar, juce::Graphics& g) override;
+
+    //==============================================================================
+    // Window chrome drawn as nothing (LookAndFeel_GlobalWindowChrome.cpp)
 
     /** Nothing: the corner resizer works but is invisible. */
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
@@ -133,7 +137,7 @@ public:
     /** The default face with the style "Bold", 12 pixels high, letters spaced by 0.1. */
     virtual juce::Font getBoldFont();
 
-    // Slider layout and value box (LookAndFeel_GlobalSliders.cpp).
+    // Slider layout and value box (LookAndFeel_GlobalSliderLayout.cpp).
 
     /** Thumb radius and value-bubble height for a slider of the given height. */
     struct ThumbSize

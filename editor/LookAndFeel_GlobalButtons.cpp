@@ -1,3 +1,4 @@
+// LookAndFeel_Global's buttons: text buttons, toggles, switches and tick boxes.
 #include "LookAndFeel_Global.h"
 
 #include "MainMenuBar.h"
@@ -100,9 +101,10 @@ void LookAndFeel_Global::drawButtonText (juce::Graphics& g, juce::TextButton& bu
 
     const auto w = button.getWidth();
     const auto h = button.getHeight();
-    const auto yIndent = juce::jmin (maxCompareTextIndentPx, juce::roundToInt (compareTextIndentOfHeight * h));
+    const auto yIndent =
+        juce::jmin (maxCompareTextIndentPx, juce::roundToInt (compareTextIndentOfHeight * static_cast<float> (h)));
     const auto fontUnit = juce::roundToInt (compareFontScale * font.getHeight());
-    const auto leftIndent = juce::roundToInt (compareLeftIndentScale * fontUnit);
+    const auto leftIndent = juce::roundToInt (compareLeftIndentScale * static_cast<float> (fontUnit));
     const auto part = (w - leftIndent) / 3;
     if (part <= 0)
         return;

@@ -1,3 +1,4 @@
+// LookAndFeel_Global's popup menus: background, item size and items.
 #include "LookAndFeel_Global.h"
 
 namespace zr::tz

@@ -1,3 +1,4 @@
+// LookAndFeel_Global's slider drawing: track, thumb and where the value bubble is drawn.
 #include "LookAndFeel_Global.h"
 
 namespace zr::tz

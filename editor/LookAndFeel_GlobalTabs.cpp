@@ -1,3 +1,4 @@
+// LookAndFeel_Global's tabs: tab sizes, tab buttons and the bar behind them.
 #include "LookAndFeel_Global.h"
 
 #include <BinaryData.h>
@@ -140,17 +141,6 @@ void LookAndFeel_Global::drawTabbedButtonBarBackground (juce::TabbedButtonBar& b
     const auto lineY = static_cast<float> (bar.getHeight() - 1);
     g.setColour (juce::Colours::white);
     g.drawLine (0.0f, lineY, static_cast<float> (bar.getWidth()), lineY, barLineThicknessPx);
-}
-
-void LookAndFeel_Global::drawCornerResizer (juce::Graphics&, int, int, bool, bool) {}
-
-void LookAndFeel_Global::drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&)
-{
-}
-
-int LookAndFeel_Global::getCallOutBoxBorderSize (const juce::CallOutBox&)
-{
-    return 0;
 }
 
 } // namespace zr::tz

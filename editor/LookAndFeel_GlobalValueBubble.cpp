@@ -1,3 +1,4 @@
+// LookAndFeel_Global's value bubble: the dark body with its pointer towards the thumb.
 #include "LookAndFeel_Global.h"
 
 namespace zr::tz

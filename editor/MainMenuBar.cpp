@@ -1,3 +1,4 @@
+// The menu bar's construction, its buttons and the update notice.
 #include "MainMenuBar.h"
 
 #include "IMainComponent.h"

@@ -1,3 +1,4 @@
+// The information menu of the menu bar and its update check item.
 #include "IMainComponent.h"
 #include "MainMenuBar.h"
 #include "WebAddresses.h"

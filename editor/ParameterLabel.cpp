@@ -1,3 +1,4 @@
+// ParameterLabel: the value text, dragging, the mouse wheel and painting.
 #include "ParameterLabel.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// ParameterLabel's popup: a flat slider for the parameter that hides itself when the mouse leaves it.
 #include "NumberText.h"
 #include "ParameterLabel.h"
 

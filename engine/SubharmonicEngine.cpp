@@ -9,6 +9,31 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// The saturation path's filters follow crossover C, the top of the sub bands: both shelves
+// turn over well above it, and the high-pass removes what lies more than 20 Hz below it.
+constexpr float shelfPerCrossoverHz = 3.0f;
+constexpr float highpassBelowCrossoverHz = 20.0f;
+
+// The spectral shaper's cutoff moves half as far as crossover C, around a pivot just below
+// crossover C's lowest setting (110 Hz).
+constexpr float shaperPivotHz = 105.0f;
+constexpr float shaperPerCrossoverHz = 0.5f;
+
+// A sub's envelope smoothing opens from 10 Hz at no attack to 20 Hz at full attack.
+constexpr float envelopeLowpassPerAttackHz = 10.0f;
+
+// Sub A sits an octave below the others and feeds the saturator half as much harmonic energy.
+constexpr float subADriveWeight = 0.5f;
+
+// The make-up gain undoes the saturator's level rise: the rise grows with the drive terms
+// (a sum below 1 counts as 1) and with the saturator's input gain.
+constexpr double minimumDriveSum = 1.0;
+constexpr double makeupPerDriveSum = 0.6;
+constexpr double makeupPerSatDrive = 0.35;
+} // namespace
+
 bool SubharmonicEngine::StaticParameters::operator== (const StaticParameters& o) const noexcept
 {
     return sampleRate == o.sampleRate && numChannels == o.numChannels && peakSearchLimitHz == o.peakSearchLimitHz
@@ -75,21 +100,20 @@ SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (c
     {
         d.subCompression[k] = 1.0f - c.subDynamics[k];
         d.subBodyBalance[k] = c.subBody[k] - c.subAttack[k];
-        d.subEnvelopeLowpassHz[k] = (c.subAttack[k] + 1.0f) * 10.0f;
+        d.subEnvelopeLowpassHz[k] = (c.subAttack[k] + 1.0f) * envelopeLowpassPerAttackHz;
     }
 
     const float crossoverC = c.bandEdgesHz[3];
-    d.satHighShelfHz = 3.0f * crossoverC;
-    d.satLowShelfHz = 3.0f * crossoverC;
-    d.satHighpassHz = crossoverC - 20.0f;
-    d.shaperCutoffHz = (crossoverC - 105.0f) * 0.5f + 105.0f;
+    d.satHighShelfHz = shelfPerCrossoverHz * crossoverC;
+    d.satLowShelfHz = shelfPerCrossoverHz * crossoverC;
+    d.satHighpassHz = crossoverC - highpassBelowCrossoverHz;
+    d.shaperCutoffHz = (crossoverC - shaperPivotHz) * shaperPerCrossoverHz + shaperPivotHz;
 
-    // The drive terms feed the saturator; sub A sits an octave lower than the others and
-    // counts half. The make-up gain keeps the saturated level roughly constant.
-    const float driveSum = 0.5f * dbToGainSingle (c.subGainDb[0]) * c.subDrive[0]
-                           + dbToGainSingle (c.subGainDb[1]) * c.subDrive[1]
-                           + dbToGainSingle (c.subGainDb[2]) * c.subDrive[2];
-    const double x = std::max (1.0, static_cast<double> (driveSum)) * 0.6 + static_cast<double> (c.satDrive) * 0.35;
+    const float driveSum = subADriveWeight * dbToGainSingle (c.subGainDb[0]) * c.subDrive[0] +
+                           dbToGainSingle (c.subGainDb[1]) * c.subDrive[1] +
+                           dbToGainSingle (c.subGainDb[2]) * c.subDrive[2];
+    const double x = std::max (minimumDriveSum, static_cast<double> (driveSum)) * makeupPerDriveSum +
+                     static_cast<double> (c.satDrive) * makeupPerSatDrive;
     // An argument at or below 0 (or NaN) has no make-up gain: the result is not finite
     // and update refuses the block rather than apply an infinite gain.
     d.satMakeupGainDb = static_cast<float> (-20.0 * std::log10 (x));

@@ -1,3 +1,4 @@
+// VarnothEditor's construction: the sliders, labels and buttons of the panel and their layout.
 #include "VarnothEditor.h"
 
 #include "LinkWatcher.h"
@@ -210,19 +211,19 @@ void VarnothEditor::layOutBandButtons()
     {
         const auto* column = columns[static_cast<size_t> (band)];
         const auto centre = column->getX() + column->getWidth() / 2;
-        soloButtons[band]->setBounds (centre - 33, foot - 10, 22, 22);
-        linkButtons[band]->setBounds (centre - 11, foot - 7, 22, 16);
-        muteButtons[band]->setBounds (centre + 11, foot - 10, 22, 22);
-        soloButtons[band]->setVisible (true);
-        muteButtons[band]->setVisible (true);
+        soloButtons.getUnchecked (band)->setBounds (centre - 33, foot - 10, 22, 22);
+        linkButtons.getUnchecked (band)->setBounds (centre - 11, foot - 7, 22, 16);
+        muteButtons.getUnchecked (band)->setBounds (centre + 11, foot - 10, 22, 22);
+        soloButtons.getUnchecked (band)->setVisible (true);
+        muteButtons.getUnchecked (band)->setVisible (true);
     }
 
     // The dry band has only a mute button, under the original slider.
     const auto dryX = originalSlider.getX() - 11 + originalSlider.getWidth() / 2;
     const auto dryY = static_cast<int> (originalSlider.getBottom() + 3.5);
-    muteButtons[bandDry]->setBounds (dryX, dryY, 22, 22);
-    muteButtons[bandDry]->setVisible (true);
-    soloButtons[bandDry]->setVisible (false);
-    linkButtons[bandDry]->setVisible (false);
+    muteButtons.getUnchecked (bandDry)->setBounds (dryX, dryY, 22, 22);
+    muteButtons.getUnchecked (bandDry)->setVisible (true);
+    soloButtons.getUnchecked (bandDry)->setVisible (false);
+    linkButtons.getUnchecked (bandDry)->setVisible (false);
 }
 } // namespace zr::tz::varnoth::v1

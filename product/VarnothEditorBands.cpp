@@ -1,3 +1,4 @@
+// VarnothEditor's bands: solo, mute and link states of the bands and the linked gestures across a band.
 #include "VarnothEditor.h"
 
 #include "LinkWatcher.h"

@@ -1,3 +1,4 @@
+// VarnothEditor's painting: band panels, separators and titles.
 #include "VarnothEditor.h"
 
 namespace zr::tz::varnoth::v1

@@ -28,21 +28,28 @@ constexpr const char* unableToUpdate = "Unable to update, invalid dynamic parame
 constexpr const char* unableToProcess = "Unable to process";
 } // namespace logText
 
-/** The fixed analysis settings every engine is built with; sample rate and channel count
-    start at values no real configuration has, so the first block after construction
-    without a preparation still builds. */
+// The drive, attack, dynamics, body and colour parameters run from 0 to 100 %.
+constexpr float percentToFraction = 0.01f;
+constexpr float fullScalePercent = 100.0f;
+
+// Full drive feeds each sub into the saturation path at 3, 5 and 10 times its level: the
+// higher a sub sits, the more it takes to make audible harmonics from it.
+constexpr float subADrivePerPercent = 0.03f;
+constexpr float subBDrivePerPercent = 0.05f;
+constexpr float subCDrivePerPercent = 0.1f;
+
+// The saturator's input gain runs from unity at 0 % to 18 times at 100 %.
+constexpr float satDrivePerPercent = 0.17f;
+constexpr float satDriveAtZero = 1.0f;
+
+/** The settings a new processor starts from: the engine's defaults, with a sample rate and
+    channel count no real configuration has, so the first block after construction
+    without a preparation still builds an engine. */
 SubharmonicEngine::StaticParameters fixedEngineSettings()
 {
     SubharmonicEngine::StaticParameters s;
     s.sampleRate = -1;
     s.numChannels = -1;
-    s.peakSearchLimitHz = 400;
-    s.peakThresholdRatio = 0.01f;
-    s.logSpectrumLimitHz = 1800;
-    s.levelKneeLowHz = 120.0f;
-    s.levelKneeHighHz = 300.0f;
-    s.levelKneeLowFactor = 1.0f;
-    s.levelKneeHighFactor = 0.04f;
     return s;
 }
 
@@ -87,7 +94,7 @@ const juce::String VarnothProcessor::getName() const
 const juce::String VarnothProcessor::getProgramName (int)
 {
     // An unnamed program is rejected by VST3 hosts' conformance checks.
-    return "Default Setting";
+    return ids::defaultPresetName;
 }
 
 bool VarnothProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -217,14 +224,18 @@ SubharmonicEngine::DynamicParameters VarnothProcessor::makeControls (bool bypass
     c.bandEdgesHz = { value (subLowestFreq), value (subXoverA), value (subXoverB), value (subXoverC) };
     c.subGainDb = { value (subGainA), value (subGainB), value (subGainC) };
     applyLevelFloorToSubs (c);
-    c.subDrive = { value (subDriveA) * 0.03f, value (subDriveB) * 0.05f, value (subDriveC) * 0.1f };
-    c.subAttack = { value (subAttackA) * 0.01f, value (subAttackB) * 0.01f, value (subAttackC) * 0.01f };
-    c.subDynamics = { value (subDynamicsA) * 0.01f, value (subDynamicsB) * 0.01f, value (subDynamicsC) * 0.01f };
-    c.subBody = { value (subBodyA) * 0.01f, value (subBodyB) * 0.01f, value (subBodyC) * 0.01f };
+    c.subDrive = {value (subDriveA) * subADrivePerPercent, value (subDriveB) * subBDrivePerPercent,
+                  value (subDriveC) * subCDrivePerPercent};
+    c.subAttack = {value (subAttackA) * percentToFraction, value (subAttackB) * percentToFraction,
+                   value (subAttackC) * percentToFraction};
+    c.subDynamics = {value (subDynamicsA) * percentToFraction, value (subDynamicsB) * percentToFraction,
+                     value (subDynamicsC) * percentToFraction};
+    c.subBody = {value (subBodyA) * percentToFraction, value (subBodyB) * percentToFraction,
+                 value (subBodyC) * percentToFraction};
     c.subMute = { muted (subMuteA), muted (subMuteB), muted (subMuteC) };
     c.satGainDb = applyLevelFloor (value (satGain));
-    c.satDrive = value (satDrive) * 0.17f + 1.0f;
-    c.satColor = value (satColor) / 100.0f;
+    c.satDrive = value (satDrive) * satDrivePerPercent + satDriveAtZero;
+    c.satColor = value (satColor) / fullScalePercent;
     c.satLowpassHz = value (satLowpass);
     c.satMute = muted (satMute);
     c.originalGainDb = applyLevelFloor (value (originalGain));

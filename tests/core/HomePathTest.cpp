@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using zr::tz::HomePath;
 
 struct ParseCase
@@ -13,6 +15,14 @@ struct ParseCase
     std::vector<std::string> parts;
     std::string asText;
 };
+
+void PrintTo (const ParseCase& c, std::ostream* os)
+{
+    if (c.text == nullptr)
+        *os << "no text";
+    else
+        *os << "text \"" << c.text << "\"";
+}
 
 class HomePathParsing : public ::testing::TestWithParam<ParseCase>
 {

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 using namespace zr::tz;
@@ -18,24 +26,45 @@ protected:
         folder = PlatformFolders::home().getNonexistentChildFile ("launcher", "");
         EXPECT_TRUE (folder.createDirectory());
         opener = folder.getChildFile ("opener");
-        output = folder.getChildFile ("arguments.txt");
-        const auto script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                            output.getFullPathName() + ".part\"\nmv \"" + output.getFullPathName() + ".part\" \"" +
-                            output.getFullPathName() + "\"\n";
+        output = folder.getChildFile ("arguments");
+        EXPECT_EQ (::mkfifo (output.getFullPathName().toRawUTF8(), 0600), 0);
+        const auto script =
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + output.getFullPathName() + "\"\n";
         EXPECT_TRUE (opener.replaceWithText (script, false, false, "\n"));
         EXPECT_TRUE (opener.setExecutePermission (true));
     }
 
     ~SystemLauncherTest() override { folder.deleteRecursively(); }
 
-    /** The arguments the opener received, once it has written them. */
+    /** The arguments the opener received, once it has written them all. */
     juce::StringArray receivedArguments()
     {
-        // The opener runs as a process of its own; wait for its file, up to ten seconds.
-        for (int i = 0; i < 1000 && ! output.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
+        // The opener runs as a process of its own and writes into a pipe: reading waits for
+        // it to open the pipe, and the end of the data comes when it closes it. Ten seconds
+        // without either fail the test instead of hanging it.
+        std::string received;
+        const int fd = ::open (output.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE (fd, 0);
+        if (fd < 0)
+            return {};
+        for (;;)
+        {
+            ::pollfd ready {fd, POLLIN, 0};
+            if (::poll (&ready, 1, 10000) <= 0)
+            {
+                ADD_FAILURE() << "the opener wrote nothing";
+                break;
+            }
+            char buffer[256];
+            const auto count = ::read (fd, buffer, sizeof (buffer));
+            if (count > 0)
+                received.append (buffer, static_cast<size_t> (count));
+            else if (count == 0 || errno != EAGAIN)
+                break;
+        }
+        ::close (fd);
         juce::StringArray lines;
-        lines.addLines (output.loadFileAsString());
+        lines.addLines (juce::String (received));
         lines.removeEmptyStrings (false);
         return lines;
     }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
+
 
 namespace
 {
@@ -127,7 +130,13 @@ TEST_P (ModifiedBypassClick, IsIgnoredAndTheButtonIsPutBackByTheNextTick)
 
 INSTANTIATE_TEST_SUITE_P (ShiftCtrlAlt, ModifiedBypassClick,
                           ::testing::Values (juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
-                                             juce::ModifierKeys::altModifier));
+                                             juce::ModifierKeys::altModifier),
+                          [] (const auto& paramInfo)
+                          {
+                              return paramInfo.param == juce::ModifierKeys::shiftModifier  ? "Shift"
+                                     : paramInfo.param == juce::ModifierKeys::ctrlModifier ? "Ctrl"
+                                                                                           : "Alt";
+                          });
 
 TEST_F (MainComponentTest, OverlayTakesClicksWhileBypassedAndOnlyTheBypassButtonStaysUsable)
 {
@@ -190,6 +199,11 @@ struct ManualCheckCase
     const char* message;
     juce::MessageBoxIconType icon;
 };
+
+void PrintTo (const ManualCheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ManualUpdateCheck : public MainComponentTest, public ::testing::WithParamInterface<ManualCheckCase>
 {

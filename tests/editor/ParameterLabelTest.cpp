@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using zr::tz::ParameterLabel;
 using namespace zr::tz::testing;
 
@@ -54,6 +56,11 @@ struct DragCase
     float dy;
     float expectedNormalised;
 };
+
+void PrintTo (const DragCase& c, std::ostream* os)
+{
+    *os << "from " << c.startNormalised << " by " << c.dx << ", " << c.dy;
+}
 
 class ParameterLabelDrag : public ParameterLabelTest, public ::testing::WithParamInterface<DragCase>
 {
@@ -126,6 +133,11 @@ struct PlacementCase
     juce::Rectangle<int> popup;
 };
 
+void PrintTo (const PlacementCase& c, std::ostream* os)
+{
+    *os << "label at " << c.label.toString();
+}
+
 class ParameterLabelPopupPlacement : public ParameterLabelTest, public ::testing::WithParamInterface<PlacementCase>
 {
 };
@@ -193,6 +205,11 @@ struct TypedCase
     float expected;
 };
 
+void PrintTo (const TypedCase& c, std::ostream* os)
+{
+    *os << "typed \"" << c.text << "\"";
+}
+
 class ParameterLabelTyping : public ParameterLabelTest, public ::testing::WithParamInterface<TypedCase>
 {
 };
@@ -242,6 +259,11 @@ struct FormatCase
     const char* text;
     float shownValue;
 };
+
+void PrintTo (const FormatCase& c, std::ostream* os)
+{
+    *os << c.value << " with " << c.decimals << " decimals and suffix \"" << c.suffix << "\"";
+}
 
 class ParameterLabelFormat : public ParameterLabelTest, public ::testing::WithParamInterface<FormatCase>
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using zr::tz::ParameterSlider;
 using namespace zr::tz::testing;
@@ -107,6 +108,11 @@ struct SingleWriteCase
     const char* name;
     std::function<void (ParameterSlider&, MouseEvents&)> act;
 };
+
+void PrintTo (const SingleWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ParameterSliderSingleWrite : public ParameterSliderTest, public ::testing::WithParamInterface<SingleWriteCase>
 {

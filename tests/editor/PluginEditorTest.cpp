@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 using namespace zr::tz;
@@ -78,6 +80,11 @@ struct HostResize
     juce::Rectangle<int> expected;
 };
 
+void PrintTo (const HostResize& c, std::ostream* os)
+{
+    *os << "requested " << c.requested.toString();
+}
+
 class PluginEditorHostResize : public PluginEditorTest, public ::testing::WithParamInterface<HostResize>
 {
 };
@@ -123,6 +130,11 @@ struct StoredWidth
     int expectedWidth;
     int expectedHeight;
 };
+
+void PrintTo (const StoredWidth& c, std::ostream* os)
+{
+    *os << "stored \"" << c.stored << "\"";
+}
 
 class PluginEditorStoredWidth : public PluginEditorTest, public ::testing::WithParamInterface<StoredWidth>
 {

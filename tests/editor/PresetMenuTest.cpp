@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <ostream>
+
 namespace
 {
 using namespace zr::tz;
@@ -82,6 +84,11 @@ struct TickCase
     bool modify;
     const char* expectedMenu;
 };
+
+void PrintTo (const TickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PresetMenuTickTest : public PresetMenuTest, public ::testing::WithParamInterface<TickCase>
 {
@@ -173,6 +180,11 @@ struct SaveAsCase
     const char* written; // the file that must appear
     const char* shownName; // the current preset's name afterwards; nullptr: not made current
 };
+
+void PrintTo (const SaveAsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SaveAsTest : public PresetMenuTest, public ::testing::WithParamInterface<SaveAsCase>
 {
@@ -298,6 +310,11 @@ struct FolderCase
     std::function<juce::File (const juce::File& presetFolder)> chosen;
     bool accepted;
 };
+
+void PrintTo (const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetPresetFolderTest : public PresetMenuTest, public ::testing::WithParamInterface<FolderCase>
 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace
 {
@@ -101,6 +102,11 @@ struct NotesCase
     const char* shown;
     const char* label;
 };
+
+void PrintTo (const NotesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UpdateOverlayNotes : public UpdateOverlayTest, public ::testing::WithParamInterface<NotesCase>
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using zr::tz::ValueBoxLabel;
 using zr::tz::ValueTextEditor;
 using namespace zr::tz::testing;
@@ -74,6 +76,11 @@ struct ArrowCase
     double interval;
     double expected;
 };
+
+void PrintTo (const ArrowCase& c, std::ostream* os)
+{
+    *os << "key " << c.key << ", interval " << c.interval;
+}
 
 class ValueBoxArrows : public ValueBoxLabelTest, public ::testing::WithParamInterface<ArrowCase>
 {

@@ -1,11 +1,11 @@
 #include "BiquadDesigns.h"
+#include "BiquadResponse.h"
 
 #include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <ostream>
 
@@ -16,10 +16,7 @@ constexpr std::uint32_t kRate = 48000;
 /** |H(e^jw)| in dB of a section at frequencyHz. */
 double responseDb (const BiquadCoefficients& c, double frequencyHz)
 {
-    const std::complex<double> z1 = std::polar (1.0, -2.0 * kPi * frequencyHz / kRate);
-    const std::complex<double> z2 = z1 * z1;
-    const auto h = (c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2);
-    return 20.0 * std::log10 (std::abs (h));
+    return 20.0 * std::log10 (biquadMagnitudeAt (c, frequencyHz, kRate));
 }
 
 enum class Kind
@@ -28,6 +25,11 @@ enum class Kind
     highShelf,
     lowShelf
 };
+
+void PrintTo (Kind kind, std::ostream* os)
+{
+    *os << (kind == Kind::highPass ? "high-pass" : kind == Kind::highShelf ? "high shelf" : "low shelf");
+}
 
 struct DesignCase
 {

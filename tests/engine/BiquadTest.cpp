@@ -1,31 +1,28 @@
 #include "Biquad.h"
+#include "BiquadResponse.h"
 
 #include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace
 {
-/** |H (e^jw)| of the section at frequencyHz, from its coefficients. */
-double magnitudeAt (const BiquadCoefficients& c, double frequencyHz, double sampleRate)
-{
-    const std::complex<double> z1 = std::polar (1.0, -2.0 * kPi * frequencyHz / sampleRate);
-    const auto num = c.b0 + c.b1 * z1 + c.b2 * z1 * z1;
-    const auto den = 1.0 + c.a1 * z1 + c.a2 * z1 * z1;
-    return std::abs (num / den);
-}
-
 struct LowPassCase
 {
     std::uint32_t sampleRate;
     double cornerHz;
     double q;
 };
+
+void PrintTo (const LowPassCase& c, std::ostream* os)
+{
+    *os << c.cornerHz << " Hz, Q " << c.q << " at " << c.sampleRate << " Hz";
+}
 
 class DesignLowPass : public ::testing::TestWithParam<LowPassCase>
 {
@@ -42,10 +39,10 @@ TEST_P (DesignLowPass, UnityAtDcGainQAtCornerZeroAtNyquist)
     // by 1/w^2 there.
     const double ratio = p.sampleRate / p.cornerHz;
     const double tolerance = 1e-15 * ratio * ratio;
-    EXPECT_NEAR (magnitudeAt (c, 0.0, p.sampleRate), 1.0, tolerance);
-    EXPECT_NEAR (magnitudeAt (c, p.cornerHz, p.sampleRate), p.q, tolerance * p.q);
-    EXPECT_NEAR (magnitudeAt (c, 0.5 * p.sampleRate, p.sampleRate), 0.0, 1e-12);
-    EXPECT_LT (magnitudeAt (c, 4.0 * p.cornerHz, p.sampleRate), 0.1);
+    EXPECT_NEAR (biquadMagnitudeAt (c, 0.0, p.sampleRate), 1.0, tolerance);
+    EXPECT_NEAR (biquadMagnitudeAt (c, p.cornerHz, p.sampleRate), p.q, tolerance * p.q);
+    EXPECT_NEAR (biquadMagnitudeAt (c, 0.5 * p.sampleRate, p.sampleRate), 0.0, 1e-12);
+    EXPECT_LT (biquadMagnitudeAt (c, 4.0 * p.cornerHz, p.sampleRate), 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Corners, DesignLowPass,

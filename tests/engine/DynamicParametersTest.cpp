@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -45,6 +46,11 @@ struct CrossoverCase
 {
     float crossoverC, highpassHz, shelfHz, shaperCutoffHz;
 };
+
+void PrintTo (const CrossoverCase& c, std::ostream* os)
+{
+    *os << "crossover C " << c.crossoverC << " Hz";
+}
 
 class DynamicParametersCrossover : public ::testing::TestWithParam<CrossoverCase>
 {

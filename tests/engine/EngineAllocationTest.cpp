@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <ostream>
 
 // The whole test program runs with this counting operator new; only the scope of an
 // AllocationCounter counts.
@@ -50,6 +51,11 @@ struct AllocationCase
     int rate;
     int channels;
 };
+
+void PrintTo (const AllocationCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz, " << c.channels << " channels";
+}
 
 class EngineAllocation : public ::testing::TestWithParam<AllocationCase>
 {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -15,6 +16,11 @@ struct GainCase
     double expectedGain;
     double tolerance;
 };
+
+void PrintTo (const GainCase& c, std::ostream* os)
+{
+    *os << "partial " << c.partialHz << " Hz at " << c.amplitude << ", sub " << c.subHz << " Hz";
+}
 
 class EqualLoudnessGain : public ::testing::TestWithParam<GainCase>
 {
@@ -71,6 +77,11 @@ struct LookupCase
     double transferDb;
     double thresholdDb;
 };
+
+void PrintTo (const LookupCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz";
+}
 
 class EqualLoudnessLookup : public ::testing::TestWithParam<LookupCase>
 {

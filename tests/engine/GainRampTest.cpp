@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct GainRampCase
 {
     double current;
     double target;
 };
+
+void PrintTo (const GainRampCase& c, std::ostream* os)
+{
+    *os << "from " << c.current << " to " << c.target;
+}
 
 class GainRampCases : public ::testing::TestWithParam<GainRampCase>
 {

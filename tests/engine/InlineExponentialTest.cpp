@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 
 namespace
@@ -13,6 +14,11 @@ struct ExpRange
     double lowest;
     double highest;
 };
+
+void PrintTo (const ExpRange& c, std::ostream* os)
+{
+    *os << c.lowest << " to " << c.highest;
+}
 
 class InlineExpAgainstLibrary : public ::testing::TestWithParam<ExpRange>
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -37,6 +38,11 @@ struct LevelMeterCase
     double expectedPeakDb;
     double expectedRmsDb;
 };
+
+void PrintTo (const LevelMeterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LevelMeterReadings : public ::testing::TestWithParam<LevelMeterCase>
 {

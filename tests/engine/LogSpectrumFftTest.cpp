@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct LogBinsCase
 {
     std::uint32_t sampleRate;
     std::uint64_t length;
     std::uint32_t logBins;
 };
+
+void PrintTo (const LogBinsCase& c, std::ostream* os)
+{
+    *os << "length " << c.length << " at " << c.sampleRate << " Hz";
+}
 
 class LogSpectrumFftRates : public ::testing::TestWithParam<LogBinsCase>
 {
@@ -46,6 +53,11 @@ struct BadInitCase
     std::uint64_t length;
     double limitHz;
 };
+
+void PrintTo (const BadInitCase& c, std::ostream* os)
+{
+    *os << "length " << c.length << " at " << c.sampleRate << " Hz, limit " << c.limitHz << " Hz";
+}
 
 class LogSpectrumFftRefuses : public ::testing::TestWithParam<BadInitCase>
 {

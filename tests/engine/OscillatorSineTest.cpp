@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 
 namespace
@@ -15,6 +16,11 @@ struct SineRange
     double lowest;
     double highest;
 };
+
+void PrintTo (const SineRange& c, std::ostream* os)
+{
+    *os << c.lowest << " to " << c.highest;
+}
 
 class OscillatorSineAgainstLibrary : public ::testing::TestWithParam<SineRange>
 {

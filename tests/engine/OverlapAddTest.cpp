@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -74,7 +75,8 @@ TEST_P (OverlapAddRoundTrip, UnitGainsReturnTheInputDelayedByThreeHops)
         ASSERT_NEAR (output[i], input[i - delay], 1e-12) << "sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P (Hops, OverlapAddRoundTrip, ::testing::Values (1u, 8u, 1024u, 2048u));
+INSTANTIATE_TEST_SUITE_P (Hops, OverlapAddRoundTrip, ::testing::Values (1u, 8u, 1024u, 2048u),
+                          [] (const auto& paramInfo) { return "Hop" + std::to_string (paramInfo.param); });
 
 TEST (OverlapAdd, ResetDropsTheTailsOfEarlierFrames)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct SineCase
     std::uint64_t hop;
     double frequencyHz;
 };
+
+void PrintTo (const SineCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz at " << c.rate << " Hz, hop " << c.hop;
+}
 
 class PeakPickerSine : public ::testing::TestWithParam<SineCase>
 {
@@ -201,6 +207,11 @@ struct EstimateCase
     double estimateHz;
     bool reported;
 };
+
+void PrintTo (const EstimateCase& c, std::ostream* os)
+{
+    *os << "estimate " << c.estimateHz << " Hz";
+}
 
 class PeakPickerLowEstimate : public PeakPickerCrafted, public ::testing::WithParamInterface<EstimateCase>
 {

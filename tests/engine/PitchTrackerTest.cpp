@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -27,6 +28,11 @@ struct SineCase
     double frequencyHz;
     std::uint32_t band;
 };
+
+void PrintTo (const SineCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz at " << c.rate << " Hz";
+}
 
 class PitchTrackerSine : public ::testing::TestWithParam<SineCase>
 {
@@ -130,6 +136,11 @@ struct WeightCase
     double frequencyHz;
     double weight;
 };
+
+void PrintTo (const WeightCase& c, std::ostream* os)
+{
+    *os << "band " << c.band << " at " << c.frequencyHz << " Hz";
+}
 
 class PitchTrackerWeights : public ::testing::TestWithParam<WeightCase>
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace
@@ -87,7 +88,8 @@ TEST_P (RealFftOrders, UnscaledInverseOverwritingItsInputIsLTimesTheScaledInvers
         ASSERT_EQ (back[j] / static_cast<double> (n), reference[j]) << "sample " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P (EngineLengths, RealFftOrders, ::testing::Values (1, 2, 12, 13, 14, 15));
+INSTANTIATE_TEST_SUITE_P (EngineLengths, RealFftOrders, ::testing::Values (1, 2, 12, 13, 14, 15),
+                          [] (const auto& paramInfo) { return "Order" + std::to_string (paramInfo.param); });
 
 TEST (RealFft, SinePutsHalfItsAmplitudeTimesLengthIntoItsBin)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 struct CurveCase
 {
     double compression;
@@ -11,6 +13,11 @@ struct CurveCase
     double threshold;
     double ceiling;
 };
+
+void PrintTo (const CurveCase& c, std::ostream* os)
+{
+    *os << "compression " << c.compression << ", roots " << c.rootMin << " to " << c.rootMax << ", ratio " << c.ratio;
+}
 
 class DynamicsCurves : public ::testing::TestWithParam<CurveCase>
 {
@@ -51,6 +58,11 @@ struct KneeCase
     double factor;
 };
 
+void PrintTo (const KneeCase& c, std::ostream* os)
+{
+    *os << c.frequencyHz << " Hz";
+}
+
 class LevelKneeFactors : public ::testing::TestWithParam<KneeCase>
 {
 };
@@ -74,6 +86,11 @@ struct BodyCase
     double balance;
     double expected;
 };
+
+void PrintTo (const BodyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubLevelBody : public ::testing::TestWithParam<BodyCase>
 {

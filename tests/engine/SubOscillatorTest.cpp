@@ -12,6 +12,7 @@
 #include <complex>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ struct StateCase
     std::string name;
     std::vector<Step> steps;
 };
+
+void PrintTo (const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubOscillatorStates : public SubOscillatorFixture, public ::testing::WithParamInterface<StateCase>
 {
@@ -196,6 +202,11 @@ struct PhaseCase
     double expected; ///< end phase minus that prediction
 };
 
+void PrintTo (const PhaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SubOscillatorPhase : public SubOscillatorFixture, public ::testing::WithParamInterface<PhaseCase>
 {
 };
@@ -240,6 +251,11 @@ struct QuinticCase
     double startAdvance;
     double endAdvance;
 };
+
+void PrintTo (const QuinticCase& c, std::ostream* os)
+{
+    *os << "phase " << c.startPhase << " to " << c.endPhase << ", advance " << c.startAdvance << " to " << c.endAdvance;
+}
 
 class SubOscillatorQuintic : public ::testing::TestWithParam<QuinticCase>
 {
@@ -389,6 +405,11 @@ struct InputCase
     std::function<double (std::uint64_t)> signal;
     bool makesSub;
 };
+
+void PrintTo (const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubOscillatorFromAnalysis : public ::testing::TestWithParam<InputCase>
 {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 using namespace enginetest;
 
@@ -42,6 +43,11 @@ struct EngineRampCase
     std::size_t changeAt;
     std::size_t blockSize;
 };
+
+void PrintTo (const EngineRampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubharmonicEngineRamps : public ::testing::TestWithParam<EngineRampCase>
 {
@@ -107,6 +113,11 @@ struct EngineMeterCase
     double rmsDb;
     double peakDb;
 };
+
+void PrintTo (const EngineMeterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubharmonicEngineMeters : public ::testing::TestWithParam<EngineMeterCase>
 {

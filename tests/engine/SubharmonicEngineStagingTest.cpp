@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace enginetest;
 using EngineState = SubharmonicEngine::Impl::EngineState;
@@ -54,6 +55,11 @@ struct DelayCase
     std::vector<std::size_t> pattern;
     std::size_t offset;
 };
+
+void PrintTo (const DelayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SubharmonicEngineDelay : public ::testing::TestWithParam<DelayCase>
 {
@@ -133,6 +139,13 @@ struct SilenceRunCase
     std::vector<std::size_t> silentBlocks;
     EngineState expected;
 };
+
+void PrintTo (const SilenceRunCase& c, std::ostream* os)
+{
+    *os << "silent blocks";
+    for (const auto block : c.silentBlocks)
+        *os << " " << block;
+}
 
 class SubharmonicEngineSilenceLimit : public ::testing::TestWithParam<SilenceRunCase>
 {

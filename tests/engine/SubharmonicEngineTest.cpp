@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,11 @@ struct RateCase
     int rate;
     int latency;
 };
+
+void PrintTo (const RateCase& c, std::ostream* os)
+{
+    *os << c.rate << " Hz";
+}
 
 class SubharmonicEngineRates : public ::testing::TestWithParam<RateCase>
 {
@@ -110,6 +116,11 @@ struct BadUpdateCase
     const char* name;
     void (*change) (Dyn&);
 };
+
+void PrintTo (const BadUpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 float nan()
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace zr::tz::varnoth::v1;
 
@@ -11,6 +12,11 @@ struct GainCase
     float db;
     float normalised;
 };
+
+void PrintTo (const GainCase& c, std::ostream* os)
+{
+    *os << c.db << " dB at " << c.normalised;
+}
 
 class GainStepsToNormalised : public ::testing::TestWithParam<GainCase>
 {

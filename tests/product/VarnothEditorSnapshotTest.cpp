@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace zr::tz::varnoth::v1;
 using namespace zr::tz::varnoth::v1::testing;
@@ -92,5 +93,6 @@ TEST_P (VarnothEditorSnapshotTest, RendersTheWholeWindowWithTonesPlaying)
     EXPECT_NE (image.getPixelAt (juce::roundToInt (middle.x), juce::roundToInt (middle.y)), juce::Colour (0xff02243b));
 }
 
-INSTANTIATE_TEST_SUITE_P (WindowWidths, VarnothEditorSnapshotTest, ::testing::Values (765, 1530));
+INSTANTIATE_TEST_SUITE_P (WindowWidths, VarnothEditorSnapshotTest, ::testing::Values (765, 1530),
+                          [] (const auto& paramInfo) { return "Width" + std::to_string (paramInfo.param); });
 } // namespace

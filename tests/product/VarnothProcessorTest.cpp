@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 
 using namespace zr::tz::varnoth::v1;
@@ -198,6 +199,11 @@ struct ControlCase
     std::function<float (const SubharmonicEngine::DynamicParameters&)> field;
     float expected;
 };
+
+void PrintTo (const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VarnothProcessorControls : public ::testing::TestWithParam<ControlCase>
 {

@@ -1,3 +1,4 @@
+// LookAndFeel_Global's slider layout hooks: thumb size, value-bubble bounds and the text box.
 #include "LookAndFeel_Global.h"
 #include "ValueBoxLabel.h"
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 using zr::tz::VUParamSlider;
 using zr::tz::varnoth::v1::VarnothProcessor;
@@ -67,6 +68,11 @@ struct GeometryCase
     float barHeight;
     juce::Rectangle<int> textBox;
 };
+
+void PrintTo (const GeometryCase& c, std::ostream* os)
+{
+    *os << c.width << " x " << c.height;
+}
 
 class LevelSliderGeometry : public LevelSliderTest, public ::testing::WithParamInterface<GeometryCase>
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using zr::tz::LookAndFeel_Global;
 
@@ -25,6 +26,11 @@ struct ThumbCase
     float radius;
     float bubbleHeight;
 };
+
+void PrintTo (const ThumbCase& c, std::ostream* os)
+{
+    *os << "height " << c.height;
+}
 
 class LookAndFeelThumbSize : public LookAndFeelSlidersTest, public ::testing::WithParamInterface<ThumbCase>
 {
