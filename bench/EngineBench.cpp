@@ -52,7 +52,7 @@ constexpr double kQuietSignalSeconds = 16.0;
 
 double threadCpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) + 1e-9 * static_cast<double> (t.tv_nsec);
 }
@@ -72,7 +72,7 @@ struct HopTransforms
           spectra (static_cast<std::size_t> (channels), std::vector<std::complex<double>> (2 * hop + 1))
     {
         std::uint64_t order = 0;
-        while ((std::size_t{1} << order) < 4 * hop)
+        while ((std::size_t {1} << order) < 4 * hop)
             ++order;
         ok = main.init (order, RealFft::Scaling::divideInverse) &&
              logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
@@ -144,7 +144,7 @@ static void BM_Engine (benchmark::State& state)
     const std::size_t length = signal[0].size() - signal[0].size() % blockSize;
     std::vector<std::vector<float>> block (signal.size(), std::vector<float> (blockSize));
     HopTransforms transforms (rate, channels, hopFor (rate));
-    if (!transforms.ok)
+    if (! transforms.ok)
     {
         state.SkipWithError ("transform set-up failed");
         return;
@@ -169,7 +169,7 @@ static void BM_Engine (benchmark::State& state)
             view.channels[c] = block[c].data();
         }
         const double start = threadCpuSeconds();
-        failed = !engine.process (view) || failed;
+        failed = ! engine.process (view) || failed;
         engineCpu += threadCpuSeconds() - start;
         benchmark::DoNotOptimize (block[0].data());
         position = (position + blockSize) % length;
@@ -221,7 +221,7 @@ static void BM_HopTransforms (benchmark::State& state)
     const int channels = static_cast<int> (state.range (0));
     const int rate = static_cast<int> (state.range (1));
     HopTransforms transforms (rate, channels, hopFor (rate));
-    if (!transforms.ok)
+    if (! transforms.ok)
     {
         state.SkipWithError ("transform set-up failed");
         return;

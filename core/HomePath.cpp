@@ -6,7 +6,7 @@
 
 namespace zr::tz
 {
-HomePath::HomePath (const char* text) : HomePath (std::string (text != nullptr ? text : "")) {}
+HomePath::HomePath (const char* text) : HomePath (std::string (text != nullptr ? text : "")) { }
 
 HomePath::HomePath (const std::string& text)
 {

@@ -185,7 +185,7 @@ bool IPlugin::canRedo() const
     return undoManager.canRedo();
 }
 
-void IPlugin::parameterChanged (const juce::String&, float) {}
+void IPlugin::parameterChanged (const juce::String&, float) { }
 
 void IPlugin::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
@@ -208,5 +208,5 @@ void IPlugin::notifyStateChanged()
     listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
 }
 
-void IPlugin::prepareLoadedState (juce::ValueTree&) {}
+void IPlugin::prepareLoadedState (juce::ValueTree&) { }
 } // namespace zr::tz

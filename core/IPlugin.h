@@ -172,8 +172,8 @@ protected:
     /** Held by whoever reads or changes the state; see the class comment. Declared first,
         so it outlives everything that takes it. */
     mutable juce::CriticalSection stateLock;
-    juce::UndoManager undoManager { 30000, 30 };
-    LockedValueTreeState valueTreeState { *this, &undoManager, stateLock };
+    juce::UndoManager undoManager {30000, 30};
+    LockedValueTreeState valueTreeState {*this, &undoManager, stateLock};
 
 private:
     void installTree (const juce::ValueTree& tree);
@@ -184,7 +184,7 @@ private:
     juce::File getPresetFolderFile();
     static juce::Identifier getStateType();
 
-    UndoManagerTransactionTimer transactionTimer { undoManager, stateLock };
+    UndoManagerTransactionTimer transactionTimer {undoManager, stateLock};
     juce::ListenerList<Listener> listeners;
     juce::ValueTree compareState;
     int compareIndicator = 0;
@@ -192,6 +192,6 @@ private:
     juce::CachedValue<juce::String> presetCurrent;
     bool modified = false;
     juce::CachedValue<bool> softBypass;
-    std::atomic<bool> softBypassFlag { false };
+    std::atomic<bool> softBypassFlag {false};
 };
 } // namespace zr::tz

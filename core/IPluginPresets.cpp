@@ -10,8 +10,8 @@ namespace zr::tz
 {
 namespace
 {
-const juce::String settingsStore { "settings" };
-const juce::String presetFolderKey { "preset_folder" };
+const juce::String settingsStore {"settings"};
+const juce::String presetFolderKey {"preset_folder"};
 } // namespace
 
 juce::String IPlugin::getPresetFolder()

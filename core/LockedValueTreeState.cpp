@@ -5,8 +5,7 @@
 namespace zr::tz
 {
 LockedValueTreeState::LockedValueTreeState (juce::AudioProcessor& processorToConnectTo,
-                                            juce::UndoManager* undoManagerToUse,
-                                            juce::CriticalSection& stateLockToUse)
+                                            juce::UndoManager* undoManagerToUse, juce::CriticalSection& stateLockToUse)
     : juce::AudioProcessorValueTreeState (processorToConnectTo, undoManagerToUse), stateLock (stateLockToUse)
 {
 }

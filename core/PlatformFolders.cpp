@@ -44,7 +44,7 @@ juce::File PlatformFolders::commonApplicationData()
 
     // Only an administrator can write the system-wide folder; an ordinary user keeps
     // the all-users data in a folder of their own so that it still persists.
-    const juce::File systemWide ("/var/lib");
+    juce::File systemWide ("/var/lib");
     if (systemWide.isDirectory() && systemWide.hasWriteAccess())
         return systemWide;
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");

@@ -44,7 +44,7 @@ bool PresetFiles::isInsideFolder (const juce::File& file, const juce::File& fold
 
 juce::String PresetFiles::presetName (const juce::File& file, const juce::File& folder)
 {
-    const auto relative = file.getRelativePathFrom (folder);
+    auto relative = file.getRelativePathFrom (folder);
     if (relative.endsWith (extension))
         return relative.dropLastCharacters (static_cast<int> (std::strlen (extension)));
     return relative;
@@ -70,8 +70,8 @@ bool PresetFiles::isReadOnlyFile (const juce::File& file)
 
 bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file)
-        || ! file.getParentDirectory().isDirectory())
+    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file) ||
+        ! file.getParentDirectory().isDirectory())
         return false;
 
     juce::MemoryOutputStream content;

@@ -21,15 +21,15 @@ juce::File SettingsClient::getSettingsFile (const juce::String& name, int scope)
 {
     // JUCE's own default puts the all-users file under /var and the per-user file in a
     // visible folder of the home directory; both folders are chosen here instead.
-    const auto base = scope == allUsers ? PlatformFolders::commonApplicationData()
-                                        : PlatformFolders::userApplicationData();
+    const auto base =
+        scope == allUsers ? PlatformFolders::commonApplicationData() : PlatformFolders::userApplicationData();
     return base.getChildFile (juce::String (company)).getChildFile (juce::String (appName) + "." + name);
 }
 
 SettingsFile& SettingsClient::getPropertiesFile (const juce::String& name, int scope)
 {
     const std::lock_guard<std::mutex> guard (filesLock);
-    auto& file = files[{ scope, name }];
+    auto& file = files[{scope, name}];
     if (file == nullptr)
         file = std::make_unique<SettingsFile> (getSettingsFile (name, scope));
     return *file;

@@ -95,7 +95,8 @@ std::optional<juce::String> decodeAttribute (std::string_view raw)
             continue;
         }
         const auto semicolon = raw.find (';');
-        if (semicolon == std::string_view::npos || semicolon > maxReferenceLength)
+        // A missing semicolon (npos) is past the limit too.
+        if (semicolon > maxReferenceLength)
             return std::nullopt;
         const auto entity = raw.substr (1, semicolon - 1);
         raw.remove_prefix (semicolon + 1);

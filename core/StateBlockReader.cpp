@@ -44,7 +44,7 @@ bool isFiniteDouble (const uint8_t* littleEndianBytes)
 class FormWalker
 {
 public:
-    FormWalker (const uint8_t* begin, size_t numBytes) : position (begin), end (begin + numBytes) {}
+    FormWalker (const uint8_t* begin, size_t numBytes) : position (begin), end (begin + numBytes) { }
 
     bool atEnd() const noexcept { return position == end; }
 
@@ -93,7 +93,8 @@ private:
             return false;
         start = position;
         numBytes = static_cast<size_t> (terminator - position);
-        if (numBytes == 0 || numBytes > StateBlockReader::maxNameBytes || ! StrictUtf8::isValid (reinterpret_cast<const char*> (start), numBytes))
+        if (numBytes == 0 || numBytes > StateBlockReader::maxNameBytes ||
+            ! StrictUtf8::isValid (reinterpret_cast<const char*> (start), numBytes))
             return false;
         position = terminator + 1;
         return true;

@@ -27,7 +27,7 @@ std::tm toLocalTime (std::time_t time)
 }
 } // namespace
 
-TimingReport::TimingReport (std::string filePrefix) : prefix (std::move (filePrefix)) {}
+TimingReport::TimingReport (std::string filePrefix) : prefix (std::move (filePrefix)) { }
 
 TimingReport::~TimingReport()
 {

@@ -11,9 +11,9 @@ namespace zr::tz
 {
 namespace
 {
-const juce::String storeName { "settings" };
-const juce::Identifier lastVersionKey { "lastversion" };
-const juce::Identifier releaseNotesKey { "releasenotes" };
+const juce::String storeName {"settings"};
+const juce::Identifier lastVersionKey {"lastversion"};
+const juce::Identifier releaseNotesKey {"releasenotes"};
 const juce::Identifier lastCheckKey {"lastupdatecheck"};
 
 /** Text before the first ".", and text with that part and the "." removed. */
@@ -21,8 +21,8 @@ std::pair<juce::String, juce::String> splitAtFirstDot (const juce::String& text)
 {
     const int dot = text.indexOfChar ('.');
     if (dot < 0)
-        return { text, {} };
-    return { text.substring (0, dot), text.substring (dot + 1) };
+        return {text, {}};
+    return {text.substring (0, dot), text.substring (dot + 1)};
 }
 
 /** The leading decimal number of a version part, 0 when there is none; saturates
@@ -201,7 +201,7 @@ bool UpdateCheck::checkOnline()
 bool UpdateCheck::checkOnlineWithin (int timeLimitMs)
 {
     beginCheck();
-    const juce::ScopeGuard checkEnds { [this] { endCheck(); } };
+    const juce::ScopeGuard checkEnds {[this] { endCheck(); }};
 
     const auto document = fetchDocument (juce::jmin (timeLimitMs, deadlineMs));
     if (! document.has_value())
@@ -268,7 +268,7 @@ std::optional<juce::String> UpdateCheck::fetchDocument (int timeLimitMs)
     if (! beginRequest (request))
         return std::nullopt;
     // Unpublished before the request goes away, however this returns.
-    const juce::ScopeGuard requestEnds { [this] { endRequest(); } };
+    const juce::ScopeGuard requestEnds {[this] { endRequest(); }};
 
     const auto reply = request.fetch();
     // A cancel that came as the transfer ended still counts: the check was abandoned.

@@ -100,11 +100,17 @@ public:
 
     /** The last online check got no reply (no connection, the deadline, a redirect away
         from https, a status other than 2xx, an empty body, or a cancel). */
-    bool hasConnectionFailed() const noexcept { return connectionFailed.load(); }
+    bool hasConnectionFailed() const noexcept
+    {
+        return connectionFailed.load();
+    }
 
     juce::String getStoredLatestVersion() const;
     juce::String getStoredReleaseNotes() const;
-    juce::String getCurrentVersion() const { return currentVersion; }
+    juce::String getCurrentVersion() const
+    {
+        return currentVersion;
+    }
 
     bool wasCheckedRecently() const;
     bool isStoredVersionNewer() const;
@@ -141,7 +147,7 @@ private:
     juce::String currentVersion;
     juce::String platformKey;
     SettingsClient* settings;
-    std::atomic<bool> connectionFailed { false };
+    std::atomic<bool> connectionFailed {false};
     int deadlineMs = exchangeDeadlineMs;
 
     std::mutex requestLock;

@@ -10,7 +10,7 @@ namespace zr::tz
 {
 namespace
 {
-const juce::Colour backgroundColour{0xff02243b};
+const juce::Colour backgroundColour {0xff02243b};
 /** The dimming overlay: the panel's dark blue at alpha 0.7. */
 const juce::Colour bypassOverlayColour = juce::Colour (0xff021929).withAlpha (static_cast<juce::uint8> (178));
 
@@ -72,7 +72,7 @@ void IMainComponent::paint (juce::Graphics& g)
 
     // The cache keeps the decoded logo; an undecodable one draws nothing.
     const auto logo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
-    if (!logo.isValid())
+    if (! logo.isValid())
         return;
     const auto logoWidth = juce::jmax (0, logo.getWidth() * logoHeightPx / logo.getHeight());
     g.drawImage (logo, juce::Rectangle<int> (marginX, marginY, logoWidth, logoHeightPx).toFloat(),
@@ -106,7 +106,7 @@ int IMainComponent::getControlParameterIndex (juce::Component&)
     return -1;
 }
 
-void IMainComponent::timerTick() {}
+void IMainComponent::timerTick() { }
 
 void IMainComponent::onSoftBypassClicked()
 {

@@ -62,7 +62,7 @@ private:
 
     std::unique_ptr<IUpdateService> updateService;
     MainMenuBar menuBar;
-    juce::DrawableButton softBypassButton{"button soft bypass", juce::DrawableButton::ImageFitted};
+    juce::DrawableButton softBypassButton {"button soft bypass", juce::DrawableButton::ImageFitted};
     Overlay bypassOverlay;
     UpdateOverlay updateOverlay;
     /** Declared last: destroyed first, so its thread is done before the service goes. */

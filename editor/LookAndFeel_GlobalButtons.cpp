@@ -10,7 +10,7 @@ namespace
 {
 constexpr float menuBarButtonFontHeightPx = 13.0f;
 
-const juce::Colour linkButtonOnColour{0xff147ec1};
+const juce::Colour linkButtonOnColour {0xff147ec1};
 constexpr float linkButtonCornerSize = 8.0f;
 constexpr float linkButtonRimPx = 1.5f;
 constexpr float buttonCornerSize = 4.0f;
@@ -23,7 +23,7 @@ constexpr float compareFontScale = 0.6f;
 constexpr float compareLeftIndentScale = 1.8f;
 constexpr float dimmedLetterAlpha = 0.5f;
 
-const juce::Colour switchTrackColour{0xff2d4757};
+const juce::Colour switchTrackColour {0xff2d4757};
 constexpr float switchCornerSize = 2.0f;
 
 constexpr float toggleFontHeightPx = 11.0f;
@@ -46,7 +46,7 @@ bool isInMenuBar (const juce::Component& button)
 
 bool isCompareButton (const juce::String& name)
 {
-    return name.startsWithIgnoreCase ("button a b") && !name.containsIgnoreCase ("Copy");
+    return name.startsWithIgnoreCase ("button a b") && ! name.containsIgnoreCase ("Copy");
 }
 } // namespace
 
@@ -89,7 +89,7 @@ void LookAndFeel_Global::drawButtonText (juce::Graphics& g, juce::TextButton& bu
                                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto name = button.getName();
-    if (!isCompareButton (name))
+    if (! isCompareButton (name))
     {
         juce::LookAndFeel_V2::drawButtonText (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
         return;
@@ -134,7 +134,7 @@ void LookAndFeel_Global::drawToggleButton (juce::Graphics& g, juce::ToggleButton
     if (button.getName().startsWith ("switch"))
     {
         const auto knobSize = juce::jmin (w, h);
-        const juce::Rectangle<float> knob{button.getToggleState() ? w - knobSize : 0.0f, 0.0f, knobSize, knobSize};
+        const juce::Rectangle<float> knob {button.getToggleState() ? w - knobSize : 0.0f, 0.0f, knobSize, knobSize};
 
         g.setColour (switchTrackColour);
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, switchCornerSize);
@@ -155,7 +155,7 @@ void LookAndFeel_Global::drawToggleButton (juce::Graphics& g, juce::ToggleButton
                  button.getToggleState(), button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
     g.setColour (button.findColour (juce::ToggleButton::textColourId));
-    if (!button.isEnabled())
+    if (! button.isEnabled())
         g.setOpacity (disabledTextOpacity);
 
     g.drawFittedText (button.getButtonText(), toggleTextLeftPx, 0,
@@ -166,9 +166,9 @@ void LookAndFeel_Global::drawToggleButton (juce::Graphics& g, juce::ToggleButton
 void LookAndFeel_Global::drawTickBox (juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
                                       bool ticked, bool, bool, bool)
 {
-    const juce::Rectangle<float> box{x, y, w, h};
+    const juce::Rectangle<float> box {x, y, w, h};
 
-    if (!ticked)
+    if (! ticked)
     {
         g.setColour (juce::Colours::white);
         g.drawRoundedRectangle (box, tickBoxCornerSize, tickBoxOutlinePx);

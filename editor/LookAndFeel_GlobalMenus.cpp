@@ -6,8 +6,8 @@ namespace zr::tz
 
 namespace
 {
-const juce::Colour menuFrameColour{0xff4e5961};
-const juce::Colour menuBodyColour{0xff223039};
+const juce::Colour menuFrameColour {0xff4e5961};
+const juce::Colour menuBodyColour {0xff223039};
 constexpr float menuCornerSize = 1.0f;
 constexpr float menuFramePx = 1.5f;
 constexpr float separatorThicknessPx = 1.5f;
@@ -29,7 +29,7 @@ constexpr float shortcutHorizontalScale = 0.95f;
 
 void LookAndFeel_Global::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    const juce::Rectangle<float> bounds{static_cast<float> (width), static_cast<float> (height)};
+    const juce::Rectangle<float> bounds {static_cast<float> (width), static_cast<float> (height)};
     g.setColour (menuFrameColour);
     g.fillRoundedRectangle (bounds, menuCornerSize);
     g.setColour (menuBodyColour);

@@ -96,8 +96,8 @@ void LookAndFeel_Global::drawLinearSliderThumb (juce::Graphics& g, int x, int y,
                     diameter, diameter});
         const auto box = getSliderLayout (slider).textBoxBounds;
         // The box is centred under the thumb: the tip makes a small pointer on its lower edge.
-        const juce::Point<float> tip{static_cast<float> (x + width / 2),
-                                     static_cast<float> (box.getBottom()) + bubbleTipOffsetPx};
+        const juce::Point<float> tip {static_cast<float> (x + width / 2),
+                                      static_cast<float> (box.getBottom()) + bubbleTipOffsetPx};
         drawValueBubble (g, box.toFloat().translated (0.0f, bubbleDropPx), tip);
     }
     else if (style == juce::Slider::TwoValueHorizontal)
@@ -122,7 +122,7 @@ void LookAndFeel_Global::drawThumb (juce::Graphics& g, juce::Slider& slider, juc
     auto gradient = getAccentGradient (area);
     gradient.addColour (thumbDarkStop, gradient.getColour (0).darker (thumbDarkening));
     gradient.addColour (thumbPlainStop, gradient.getColourAtPosition (1.0));
-    if (!slider.isEnabled())
+    if (! slider.isEnabled())
         gradient.multiplyOpacity (disabledThumbOpacity);
 
     g.setColour (juce::Colours::white);

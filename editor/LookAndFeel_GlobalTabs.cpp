@@ -15,7 +15,7 @@ constexpr int tabWidthExtraPx = 2;
 
 constexpr float tabCornerSize = 3.0f;
 constexpr float tabFramePx = 2.0f;
-const juce::Colour tabBodyColour{0xff1b303f};
+const juce::Colour tabBodyColour {0xff1b303f};
 constexpr float disabledTabTextAlpha = 0.3f;
 constexpr float hoveredTabTextAlpha = 1.0f;
 constexpr float restingTabTextAlpha = 0.8f;
@@ -33,7 +33,7 @@ void fillTopRoundedRectangle (juce::Graphics& g, juce::Rectangle<float> area)
 juce::Colour tabTextColour (juce::LookAndFeel& lookAndFeel, juce::TabBarButton& button, bool isMouseOver,
                             bool isMouseDown)
 {
-    const auto alpha = !button.isEnabled()            ? disabledTabTextAlpha
+    const auto alpha = ! button.isEnabled()           ? disabledTabTextAlpha
                        : (isMouseOver || isMouseDown) ? hoveredTabTextAlpha
                                                       : restingTabTextAlpha;
     auto colour = button.findColour (juce::TabbedButtonBar::tabTextColourId).withAlpha (alpha);
@@ -73,9 +73,9 @@ juce::AffineTransform tabTextTransform (juce::TabbedButtonBar::Orientation orien
 void drawTabIcons (juce::Graphics& g, const juce::TabBarButton& button)
 {
     const auto tokens = juce::StringArray::fromTokens (button.getName(), ";", {});
-    for (const auto& [token, resourceName] : {std::pair{"solo", "iconsolo_png"}, std::pair{"linked", "iconlink_png"}})
+    for (const auto& [token, resourceName] : {std::pair {"solo", "iconsolo_png"}, std::pair {"linked", "iconlink_png"}})
     {
-        if (!tokens.contains (token))
+        if (! tokens.contains (token))
             continue;
 
         int sizeInBytes = 0;

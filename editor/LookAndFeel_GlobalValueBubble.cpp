@@ -11,8 +11,8 @@ constexpr float pointerHalfBasePx = 3.0f;
 constexpr float tipMarginPx = 3.0f; // a tip further than this from the body gets no pointer
 constexpr float cornerTolerancePx = 0.1f;
 constexpr float shadowLiftPx = 1.5f;
-const juce::Colour shadowColour{0x26000000};
-const juce::Colour bodyColour{0xff233743};
+const juce::Colour shadowColour {0x26000000};
+const juce::Colour bodyColour {0xff233743};
 
 /** The corner area between a corner of the body and the matching corner of the margin. */
 bool isInCorner (juce::Point<float> corner, juce::Point<float> marginCorner, juce::Point<float> tip)

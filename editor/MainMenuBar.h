@@ -124,9 +124,9 @@ private:
     juce::ImageButton redoButton;
     juce::TextButton abButton;
     juce::TextButton copyButton;
-    juce::DrawableButton previousButton{"button preset prev", juce::DrawableButton::ImageFitted};
+    juce::DrawableButton previousButton {"button preset prev", juce::DrawableButton::ImageFitted};
     juce::TextButton presetButton;
-    juce::DrawableButton nextButton{"button preset next", juce::DrawableButton::ImageFitted};
+    juce::DrawableButton nextButton {"button preset next", juce::DrawableButton::ImageFitted};
     juce::Array<juce::Component*> barItems;
     juce::Array<juce::File> presetPaths;
     juce::PopupMenu presetMenu;

@@ -61,7 +61,7 @@ void MainMenuBar::buildPresetMenu()
 bool MainMenuBar::addPresetFolder (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPreset,
                                    bool isModified)
 {
-    juce::StringArray visitedFolders{PresetFolderScan::canonicalPath (folder)};
+    juce::StringArray visitedFolders {PresetFolderScan::canonicalPath (folder)};
     return addPresetFolderTree (folder, menu, currentPreset, isModified, visitedFolders);
 }
 
@@ -74,7 +74,7 @@ bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu
     for (const auto& subFolder : PresetFolderScan::listSubFolders (folder))
     {
         // A link back into a folder already listed would recurse without end.
-        if (!visitedFolders.addIfNotAlreadyThere (PresetFolderScan::canonicalPath (subFolder)))
+        if (! visitedFolders.addIfNotAlreadyThere (PresetFolderScan::canonicalPath (subFolder)))
             continue;
 
         auto subMenu = std::make_unique<juce::PopupMenu>();
@@ -88,7 +88,7 @@ bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu
     for (const auto& file : PresetFolderScan::listPresetFiles (folder))
     {
         const bool ticked =
-            !isModified && file.getRelativePathFrom (presetFolder) == currentPreset + PresetFiles::extension;
+            ! isModified && file.getRelativePathFrom (presetFolder) == currentPreset + PresetFiles::extension;
         presetPaths.add (file);
         menu.addItem (presetPaths.size(), file.getFileNameWithoutExtension(), true, ticked);
         menu.addSeparator();
@@ -145,9 +145,9 @@ void MainMenuBar::handlePresetMenuResult (int itemId, const juce::Array<juce::Fi
 
 void MainMenuBar::saveAs()
 {
-    const ChooserRequest request{"Save preset as...", getPresetFolderFile(), presetPattern,
-                                 juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                     juce::FileBrowserComponent::warnAboutOverwriting};
+    const ChooserRequest request {"Save preset as...", getPresetFolderFile(), presetPattern,
+                                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                                      juce::FileBrowserComponent::warnAboutOverwriting};
     launchFileChooser (request,
                        [this] (const juce::Array<juce::File>& chosen)
                        {
@@ -187,15 +187,15 @@ void MainMenuBar::saveChosenFile (const juce::File& file)
 
 void MainMenuBar::choosePresetFolder()
 {
-    const ChooserRequest request{"Set preset folder",
-                                 getPresetFolderFile(),
-                                 {},
-                                 juce::FileBrowserComponent::openMode |
-                                     juce::FileBrowserComponent::canSelectDirectories};
+    const ChooserRequest request {"Set preset folder",
+                                  getPresetFolderFile(),
+                                  {},
+                                  juce::FileBrowserComponent::openMode |
+                                      juce::FileBrowserComponent::canSelectDirectories};
     launchFileChooser (request,
                        [this] (const juce::Array<juce::File>& chosen)
                        {
-                           if (!chosen.isEmpty())
+                           if (! chosen.isEmpty())
                                setChosenPresetFolder (chosen.getFirst());
                            updateDisplay();
                        });
@@ -203,7 +203,7 @@ void MainMenuBar::choosePresetFolder()
 
 void MainMenuBar::setChosenPresetFolder (const juce::File& chosen)
 {
-    if (chosen.hasWriteAccess() && !isRefusedPresetFolder (chosen))
+    if (chosen.hasWriteAccess() && ! isRefusedPresetFolder (chosen))
         plugin.setPresetFolder (chosen.getFullPathName());
 }
 
@@ -268,7 +268,7 @@ void MainMenuBar::stepPreset (int step)
 
     // No wrap-around: at either end of the list nothing happens.
     const auto newIndex = index + step;
-    if (!juce::isPositiveAndBelow (newIndex, presetPaths.size()))
+    if (! juce::isPositiveAndBelow (newIndex, presetPaths.size()))
         return;
 
     plugin.loadPreset (presetPaths.getReference (newIndex).getFullPathName());

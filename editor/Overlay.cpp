@@ -2,7 +2,7 @@
 
 namespace zr::tz
 {
-Overlay::Overlay (juce::Colour fillColour) : colour (fillColour) {}
+Overlay::Overlay (juce::Colour fillColour) : colour (fillColour) { }
 
 Overlay::~Overlay() = default;
 

@@ -67,7 +67,7 @@ void PluginEditor::overrideDefaultColours()
     defaultLookAndFeel.setColour (juce::Slider::trackColourId, juce::Colour (0xff515d64));
 }
 
-void PluginEditor::paint (juce::Graphics&) {}
+void PluginEditor::paint (juce::Graphics&) { }
 
 void PluginEditor::resized()
 {
@@ -118,14 +118,14 @@ float PluginEditor::getAspectRatio() const noexcept
 
 double PluginEditor::getStartWidth() const
 {
-    if (!plugin->containsKey (widthKey, settingsStore))
+    if (! plugin->containsKey (widthKey, settingsStore))
         return designWidth;
 
     // Anything but a positive width that fits the window system (text, 0, a negative or
     // huge number) would open an unusable window: the design width serves instead.
     const auto stored = plugin->getValue (widthKey, {}, settingsStore, SettingsClient::allUsers).toString();
     const auto width = stored.getDoubleValue();
-    if (!std::isfinite (width) || width < 1.0 || width > std::numeric_limits<int>::max())
+    if (! std::isfinite (width) || width < 1.0 || width > std::numeric_limits<int>::max())
         return designWidth;
     return width;
 }

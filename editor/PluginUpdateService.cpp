@@ -2,7 +2,7 @@
 
 namespace zr::tz
 {
-PluginUpdateService::PluginUpdateService (UpdateCheck& updateCheck) : check (updateCheck) {}
+PluginUpdateService::PluginUpdateService (UpdateCheck& updateCheck) : check (updateCheck) { }
 
 bool PluginUpdateService::isUpdateAvailable()
 {

@@ -9,8 +9,7 @@
 /** A view of non-interleaved audio that lives elsewhere: up to kMaxChannels channel
     pointers, the number of channels in use and the samples per channel. The engine
     processes float views from the host in place and uses double views internally. */
-template <typename Sample>
-struct BasicAudioBufferView
+template <typename Sample> struct BasicAudioBufferView
 {
     static constexpr std::uint32_t kMaxChannels = 16;
 

@@ -14,7 +14,7 @@ bool designLowPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, 
                     double gainDb) noexcept
 {
     // Written as negations so a NaN Q or gain is refused as well.
-    if (sampleRate == 0 || !(q > 0.0) || !(gainDb == 0.0))
+    if (sampleRate == 0 || ! (q > 0.0) || ! (gainDb == 0.0))
         return false;
 
     const double w = kTwoPi * frequencyHz / static_cast<double> (sampleRate);

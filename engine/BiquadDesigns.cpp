@@ -32,7 +32,7 @@ ShelfTerms shelfTerms (std::uint32_t sampleRate, double frequencyHz, double q, d
 
 bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q) noexcept
 {
-    if (!isUsable (sampleRate, frequencyHz, q))
+    if (! isUsable (sampleRate, frequencyHz, q))
         return false;
 
     const double k = std::tan (kPi * frequencyHz / static_cast<double> (sampleRate));
@@ -48,7 +48,7 @@ bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate,
 bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                       double gainDb) noexcept
 {
-    if (!isUsable (sampleRate, frequencyHz, q) || !std::isfinite (gainDb))
+    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);
@@ -64,7 +64,7 @@ bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate
 bool designLowShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                      double gainDb) noexcept
 {
-    if (!isUsable (sampleRate, frequencyHz, q) || !std::isfinite (gainDb))
+    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);

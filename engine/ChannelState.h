@@ -11,8 +11,8 @@
 /** Everything the engine keeps for one channel: the last three input hops (the analysis
     frame is those plus the current hop), the dry delay line of 3N samples, the channel's
     half spectrum, the overlap-add of the harmonics path, the hop buffers of the dry and
-    harmonics paths and the three meter pairs (dry, output, saturation). Sized by prepare; the per-hop calls only read and
-    write that memory. Movable, not copyable. */
+    harmonics paths and the three meter pairs (dry, output, saturation). Sized by prepare; the per-hop calls only read
+   and write that memory. Movable, not copyable. */
 class ChannelState
 {
 public:

@@ -28,6 +28,6 @@ template <typename To, typename From> inline To sameBits (const From& from) noex
 /** |x| in each lane, exactly as std::abs: the sign bit cleared (so -0 gives +0). */
 inline DoubleLanes absolute (DoubleLanes x) noexcept
 {
-    const UnsignedLanes allButSign = {~(std::uint64_t{1} << 63), ~(std::uint64_t{1} << 63)};
+    const UnsignedLanes allButSign = {~(std::uint64_t {1} << 63), ~(std::uint64_t {1} << 63)};
     return sameBits<DoubleLanes> (sameBits<UnsignedLanes> (x) & allButSign);
 }

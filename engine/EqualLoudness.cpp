@@ -82,7 +82,7 @@ double equalLoudnessGain (double partialHz, double partialAmplitude, double subH
 {
     // An absent (or negative, or NaN) partial has no level to match; the sub gets the
     // cap, which is what the formula gives for an amplitude of exactly 0.
-    if (!(partialAmplitude > 0.0))
+    if (! (partialAmplitude > 0.0))
         return kMaxGain;
 
     const double partialDbSpl = 20.0 * std::log10 (partialAmplitude) + kFullScaleDbSpl;

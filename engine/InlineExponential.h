@@ -47,7 +47,7 @@ template <typename Value> inline Value expOfRemainder (Value x, Value& shifted) 
 inline double inlineExp (double x) noexcept
 {
     using namespace inline_exp_detail;
-    if (!(std::abs (x) < kInlineExpLimit))
+    if (! (std::abs (x) < kInlineExpLimit))
         return std::exp (x);
     double shifted = 0.0;
     const double y = expOfRemainder (x, shifted);
@@ -62,9 +62,9 @@ inline DoubleLanes inlineExp (DoubleLanes x) noexcept
     using namespace inline_exp_detail;
     const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kInlineExpLimit;
-    if (!(inRange[0] && inRange[1]))
-        return DoubleLanes{inlineExp (x[0]), inlineExp (x[1])};
-    DoubleLanes shifted{};
+    if (! (inRange[0] && inRange[1]))
+        return DoubleLanes {inlineExp (x[0]), inlineExp (x[1])};
+    DoubleLanes shifted {};
     const DoubleLanes y = expOfRemainder (x, shifted);
     const UnsignedLanes k = sameBits<UnsignedLanes> (shifted) - sameBits<std::uint64_t> (kRoundingShift);
     return sameBits<DoubleLanes> (sameBits<UnsignedLanes> (y) + (k << 52));

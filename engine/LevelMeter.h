@@ -15,8 +15,7 @@
     calls; a LevelMeterHolder adds the hold time. */
 namespace zr::audio::measure
 {
-template <typename Sample>
-class Interface
+template <typename Sample> class Interface
 {
 public:
     virtual ~Interface() = default;
@@ -34,8 +33,7 @@ protected:
 namespace detail
 {
 /** What the two meters share: no set-up, a reading of 0 after reset, a floor of -inf. */
-template <typename Sample>
-class StatelessMeter : public Interface<Sample>
+template <typename Sample> class StatelessMeter : public Interface<Sample>
 {
 public:
     bool prepare (double, std::uint32_t) override { return true; }
@@ -51,14 +49,14 @@ protected:
 
     static std::uint32_t channelsOf (const BasicAudioBufferView<Sample>& view) noexcept
     {
-        return view.numChannels < BasicAudioBufferView<Sample>::kMaxChannels ? view.numChannels
-                                                                             : BasicAudioBufferView<Sample>::kMaxChannels;
+        return view.numChannels < BasicAudioBufferView<Sample>::kMaxChannels
+                   ? view.numChannels
+                   : BasicAudioBufferView<Sample>::kMaxChannels;
     }
 };
 } // namespace detail
 
-template <typename Sample>
-class Peak final : public detail::StatelessMeter<Sample>
+template <typename Sample> class Peak final : public detail::StatelessMeter<Sample>
 {
 public:
     bool process (const BasicAudioBufferView<Sample>& view) override
@@ -68,7 +66,7 @@ public:
         // Four running maxima, so consecutive comparisons do not wait for each other. The
         // maximum does not depend on the order of the samples, and a NaN sample is skipped
         // by every lane as it is by a single running maximum, so the reading is the same.
-        std::array<double, 4> lanes{};
+        std::array<double, 4> lanes {};
         for (std::uint32_t c = 0; c < this->channelsOf (view); ++c)
         {
             const Sample* x = view.channels[c];
@@ -85,8 +83,7 @@ public:
     }
 };
 
-template <typename Sample>
-class RMS final : public detail::StatelessMeter<Sample>
+template <typename Sample> class RMS final : public detail::StatelessMeter<Sample>
 {
 public:
     bool process (const BasicAudioBufferView<Sample>& view) override
@@ -95,7 +92,7 @@ public:
             return true;
         // Four partial sums, so consecutive additions do not wait for each other; the
         // reading differs from a single running sum by rounding only.
-        std::array<double, 4> partial{};
+        std::array<double, 4> partial {};
         const auto channels = this->channelsOf (view);
         for (std::uint32_t c = 0; c < channels; ++c)
         {
@@ -114,7 +111,8 @@ public:
             }
         }
         const double sumOfSquares = (partial[0] + partial[1]) + (partial[2] + partial[3]);
-        this->value = this->toDb (std::sqrt (sumOfSquares / (static_cast<double> (channels) * static_cast<double> (view.numSamples))));
+        this->value = this->toDb (
+            std::sqrt (sumOfSquares / (static_cast<double> (channels) * static_cast<double> (view.numSamples))));
         return true;
     }
 };

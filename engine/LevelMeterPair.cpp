@@ -3,8 +3,8 @@
 bool LevelMeterPair::prepare (double sampleRateHz)
 {
     using namespace zr::audio::measure;
-    return peak.prepare (std::make_unique<Peak<double>>(), kPeakHoldSeconds, sampleRateHz)
-           && rms.prepare (std::make_unique<RMS<double>>(), 0.0, sampleRateHz);
+    return peak.prepare (std::make_unique<Peak<double>>(), kPeakHoldSeconds, sampleRateHz) &&
+           rms.prepare (std::make_unique<RMS<double>>(), 0.0, sampleRateHz);
 }
 
 bool LevelMeterPair::process (const double* samples, std::uint64_t n) noexcept

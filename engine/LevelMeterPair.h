@@ -22,7 +22,10 @@ struct LevelMeterPair
     }
 
     /** Peak holder first, then the RMS holder, as the readings are published. */
-    [[nodiscard]] bool process (const DoubleBufferView& view) noexcept { return peak.process (view) && rms.process (view); }
+    [[nodiscard]] bool process (const DoubleBufferView& view) noexcept
+    {
+        return peak.process (view) && rms.process (view);
+    }
 
     /** Convenience for a one-channel buffer of n samples. */
     [[nodiscard]] bool process (const double* samples, std::uint64_t n) noexcept;

@@ -9,7 +9,7 @@ bool LogSpectrumFft::init (std::uint32_t newSampleRate, std::uint64_t length, do
         return false;
 
     std::uint64_t order = 0;
-    while ((std::uint64_t { 1 } << order) < length)
+    while ((std::uint64_t {1} << order) < length)
         ++order;
 
     if (! fft.init (order, RealFft::Scaling::divideForward))

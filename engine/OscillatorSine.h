@@ -62,7 +62,7 @@ template <typename Value> inline Value cosinePolynomial (Value z) noexcept
 inline double oscillatorSine (double x) noexcept
 {
     using namespace oscillator_sine_detail;
-    if (!(std::abs (x) < kOscillatorSineLimit))
+    if (! (std::abs (x) < kOscillatorSineLimit))
         return std::sin (x);
 
     const double n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
@@ -81,8 +81,8 @@ inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
     using namespace oscillator_sine_detail;
     const DoubleLanes magnitude = absolute (x);
     const IntegerLanes inRange = magnitude < kOscillatorSineLimit;
-    if (!(inRange[0] && inRange[1]))
-        return DoubleLanes{oscillatorSine (x[0]), oscillatorSine (x[1])};
+    if (! (inRange[0] && inRange[1]))
+        return DoubleLanes {oscillatorSine (x[0]), oscillatorSine (x[1])};
 
     const DoubleLanes shifted = x * kTwoOverPi + kRoundingShift;
     const DoubleLanes n = shifted - kRoundingShift;
@@ -92,7 +92,7 @@ inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
     const IntegerLanes useCosine = -(quadrant & 1);   // all ones in quadrants 1 and 3
     const IntegerLanes negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
     // Both lanes mostly lie in the same quadrant: then only one polynomial is needed.
-    IntegerLanes chosen{};
+    IntegerLanes chosen {};
     if (useCosine[0] == useCosine[1])
     {
         const DoubleLanes value = useCosine[0] == 0 ? sinePolynomial (r, z) : cosinePolynomial (z);

@@ -23,8 +23,7 @@ bool isMixLevelDb (float db) noexcept
     return isLevelDb (db) || (std::isinf (db) && db < 0.0f);
 }
 
-template <std::size_t n>
-bool allFinite (const std::array<float, n>& values) noexcept
+template <std::size_t n> bool allFinite (const std::array<float, n>& values) noexcept
 {
     for (float v : values)
         if (! std::isfinite (v))
@@ -46,11 +45,11 @@ bool isQ (float q) noexcept
 bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept
 {
     const double nyquist = 0.5 * s.sampleRate;
-    return s.numChannels >= 1 && s.numChannels <= static_cast<std::int32_t> (AudioBufferView::kMaxChannels)
-           && s.peakSearchLimitHz > 0 && s.peakSearchLimitHz < nyquist && s.logSpectrumLimitHz > 0
-           && s.logSpectrumLimitHz < nyquist && std::isfinite (s.peakThresholdRatio) && s.peakThresholdRatio >= 0.0f
-           && s.peakThresholdRatio <= 1.0f
-           && allFinite ({ s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor });
+    return s.numChannels >= 1 && s.numChannels <= static_cast<std::int32_t> (AudioBufferView::kMaxChannels) &&
+           s.peakSearchLimitHz > 0 && s.peakSearchLimitHz < nyquist && s.logSpectrumLimitHz > 0 &&
+           s.logSpectrumLimitHz < nyquist && std::isfinite (s.peakThresholdRatio) && s.peakThresholdRatio >= 0.0f &&
+           s.peakThresholdRatio <= 1.0f &&
+           allFinite ({s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor});
 }
 
 bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept
@@ -64,14 +63,14 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
             ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]))
             return false;
-    for (float hz : { d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz,
-                      d.satLowShelfHz })
+    for (float hz :
+         {d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz, d.satLowShelfHz})
         if (! isFrequency (hz, nyquist))
             return false;
-    for (float q : { d.satEnvelopeQ, d.satLowpassQ, d.satHighpassQ, d.satHighShelfQ, d.satLowShelfQ })
+    for (float q : {d.satEnvelopeQ, d.satLowpassQ, d.satHighpassQ, d.satHighShelfQ, d.satLowShelfQ})
         if (! isQ (q))
             return false;
-    for (float db : { d.outputGainDb, d.originalGainDb, d.satGainDb })
+    for (float db : {d.outputGainDb, d.originalGainDb, d.satGainDb})
         if (! isMixLevelDb (db))
             return false;
     // The make-up gain is finite only when its argument was above 0.

@@ -17,18 +17,18 @@ constexpr double kLowestPeakHz = 10.0;
 std::complex<double> unitOrZero (std::complex<double> z) noexcept
 {
     const double m = magnitudeOf (z);
-    return m > 0.0 ? z / m : std::complex<double>{};
+    return m > 0.0 ? z / m : std::complex<double> {};
 }
 } // namespace
 
 bool PeakPicker::prepare (std::uint32_t newSampleRate, std::uint64_t newFrameSize, std::uint64_t newHop,
                           double searchLimitHz)
 {
-    if (!isValidFraming (newSampleRate, newFrameSize, newHop))
+    if (! isValidFraming (newSampleRate, newFrameSize, newHop))
         return false;
     // A limit at or above Nyquist would leave no usable search range; refusing it keeps
     // every analysis inside the half spectrum.
-    if (!(searchLimitHz > 0.0) || !(static_cast<float> (searchLimitHz) < 0.5f * static_cast<float> (newSampleRate)))
+    if (! (searchLimitHz > 0.0) || ! (static_cast<float> (searchLimitHz) < 0.5f * static_cast<float> (newSampleRate)))
         return false;
 
     frameSize = newFrameSize;
@@ -99,7 +99,7 @@ void PeakPicker::findProminentPeaks (const std::vector<std::complex<double>>& sp
     const auto* m = magnitude.data();
 
     std::uint32_t p = 1;
-    while (p < end && !(m[p] > m[p - 1]))
+    while (p < end && ! (m[p] > m[p - 1]))
         ++p;
 
     while (p < end)
@@ -128,7 +128,7 @@ void PeakPicker::findProminentPeaks (const std::vector<std::complex<double>>& sp
             refinePeak (p, spectrum, sink);
 
         std::uint32_t i = q;
-        while (i + 1 < end && !(m[i + 1] > m[i]))
+        while (i + 1 < end && ! (m[i + 1] > m[i]))
             ++i;
         p = i + 1;
     }
@@ -138,7 +138,7 @@ void PeakPicker::refinePeak (std::uint32_t bin, const std::vector<std::complex<d
                              const Sink& sink) noexcept
 {
     const double estimate = binFrequency[bin];
-    if (!(estimate >= kLowestPeakHz))
+    if (! (estimate >= kLowestPeakHz))
         return;
 
     // The pair of bins around the estimate: j and j + 1.

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr std::array<double, 4> kDefaultBandEdgesHz{10.0, 36.0, 72.0, 144.0};
+constexpr std::array<double, 4> kDefaultBandEdgesHz {10.0, 36.0, 72.0, 144.0};
 
 /** Weight of band A at partial frequency f: rises over rampHz from twice its lowest edge. */
 double bandAWeight (double f, double lowHz, double highHz, double ramp) noexcept
@@ -42,13 +42,13 @@ double upperBandWeight (double f, double lowHz, double highHz, double ramp) noex
 
 bool PitchTracker::prepare (const Settings& s)
 {
-    if (!isValidFraming (s.sampleRate, s.frameSize, s.hop))
+    if (! isValidFraming (s.sampleRate, s.frameSize, s.hop))
         return false;
-    if (!(s.peakThresholdRatio >= 0.0 && s.peakThresholdRatio <= 1.0))
+    if (! (s.peakThresholdRatio >= 0.0 && s.peakThresholdRatio <= 1.0))
         return false;
-    if (!peakPicker.prepare (s.sampleRate, s.frameSize, s.hop, s.peakSearchLimitHz))
+    if (! peakPicker.prepare (s.sampleRate, s.frameSize, s.hop, s.peakSearchLimitHz))
         return false;
-    if (!logSpectrumFft.init (s.sampleRate, s.frameSize, s.logSpectrumLimitHz))
+    if (! logSpectrumFft.init (s.sampleRate, s.frameSize, s.logSpectrumLimitHz))
         return false;
 
     frameSize = s.frameSize;
@@ -76,9 +76,9 @@ bool PitchTracker::analyse (std::array<BandPartial, kNumBands>& out, const std::
 
     candidates.clear();
     const auto threshold = static_cast<float> (frameRms * thresholdRatio);
-    if (!peakPicker.analyse (spectrum, {threshold, &candidates}))
+    if (! peakPicker.analyse (spectrum, {threshold, &candidates}))
         return false;
-    if (!transformLogSpectrum (spectrum))
+    if (! transformLogSpectrum (spectrum))
         return false;
 
     for (std::uint32_t band = 0; band < kNumBands; ++band)
@@ -87,7 +87,7 @@ bool PitchTracker::analyse (std::array<BandPartial, kNumBands>& out, const std::
         for (const auto& candidate : candidates)
         {
             BandPartial scored;
-            if (!scoreCandidate (scored, candidate, band))
+            if (! scoreCandidate (scored, candidate, band))
                 return false;
             // Strictly greater: only positive scores win, and a tie keeps the earlier one.
             if (scored.score > out[band].score)

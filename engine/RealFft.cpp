@@ -41,7 +41,7 @@ bool RealFft::init (std::uint64_t newOrder, Scaling newScaling)
     if (newOrder < 1 || newOrder > kMaxOrder)
         return false;
 
-    const auto n = std::size_t { 1 } << newOrder;
+    const auto n = std::size_t {1} << newOrder;
     real = fftw_alloc_real (n);
     complex = fftw_alloc_complex (n / 2 + 1);
     if (real == nullptr || complex == nullptr)
@@ -91,7 +91,7 @@ bool RealFft::forward (const std::vector<double>& frame, std::vector<std::comple
     std::copy (frame.begin(), frame.end(), real);
     fftw_execute (forwardPlan);
     for (std::size_t k = 0; k < spectrum.size(); ++k)
-        spectrum[k] = { complex[k][0] * scale, complex[k][1] * scale };
+        spectrum[k] = {complex[k][0] * scale, complex[k][1] * scale};
     return true;
 }
 

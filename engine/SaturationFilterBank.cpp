@@ -16,7 +16,7 @@ bool sameCoefficients (const BiquadCoefficients& x, const BiquadCoefficients& y)
     lets the bank recover once the input is finite again. */
 void clearIfNotFinite (BiquadState& state) noexcept
 {
-    if (!std::isfinite (state.s1) || !std::isfinite (state.s2))
+    if (! std::isfinite (state.s1) || ! std::isfinite (state.s2))
         state.reset();
 }
 
@@ -25,7 +25,7 @@ using SectionPair = BasicBiquadState<DoubleLanes>;
 
 SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
 {
-    return {DoubleLanes{a.s1, b.s1}, DoubleLanes{a.s2, b.s2}};
+    return {DoubleLanes {a.s1, b.s1}, DoubleLanes {a.s2, b.s2}};
 }
 
 void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
@@ -50,8 +50,8 @@ bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannel
 
     sampleRate = rate;
     channels = numChannels;
-    states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState{});
-    if (!design (initialDesign, true))
+    states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState {});
+    if (! design (initialDesign, true))
         return false;
     reset();
     return true;
@@ -59,17 +59,17 @@ bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannel
 
 bool SaturationFilterBank::design (const Design& d, bool force)
 {
-    if (!force && d == params)
+    if (! force && d == params)
         return true;
     // The low-pass design itself leaves its frequency unchecked; a NaN there would
     // silence the bank for good.
-    if (!std::isfinite (d.lowPassHz))
+    if (! std::isfinite (d.lowPassHz))
         return false;
 
-    if (!designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
-        !designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ) ||
-        !designHighShelf (highShelf, sampleRate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb) ||
-        !designLowShelf (lowShelf, sampleRate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb))
+    if (! designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
+        ! designHighPass (highPass, sampleRate, d.highPassHz, d.highPassQ) ||
+        ! designHighShelf (highShelf, sampleRate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb) ||
+        ! designLowShelf (lowShelf, sampleRate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb))
         return false;
 
     if (force)
@@ -91,7 +91,7 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
         return false;
 
     const std::size_t n = static_cast<std::size_t> (view.numSamples);
-    const bool gliding = !sameCoefficients (lowPassCurrent, lowPassTarget);
+    const bool gliding = ! sameCoefficients (lowPassCurrent, lowPassTarget);
     std::uint32_t c = 0;
     for (; c + 1 < channels; c += 2)
     {
@@ -122,9 +122,9 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
 BiquadCoefficients SaturationFilterBank::lowPassGlideStep (std::size_t numSamples) const noexcept
 {
     const double perSample = 1.0 / static_cast<double> (numSamples);
-    return { (lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
-             (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
-             (lowPassTarget.a2 - lowPassCurrent.a2) * perSample };
+    return {(lowPassTarget.b0 - lowPassCurrent.b0) * perSample, (lowPassTarget.b1 - lowPassCurrent.b1) * perSample,
+            (lowPassTarget.b2 - lowPassCurrent.b2) * perSample, (lowPassTarget.a1 - lowPassCurrent.a1) * perSample,
+            (lowPassTarget.a2 - lowPassCurrent.a2) * perSample};
 }
 
 template <bool gliding>

@@ -31,7 +31,7 @@ public:
         double lowShelfGainDb = 0.0;
 
         bool operator== (const Design& other) const noexcept;
-        bool operator!= (const Design& other) const noexcept { return !(*this == other); }
+        bool operator!= (const Design& other) const noexcept { return ! (*this == other); }
     };
 
     /** Sizes the states for numChannels channels at sampleRate, applies the design with

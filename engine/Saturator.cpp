@@ -27,7 +27,7 @@ template <typename Value> Value curve (Value a, Value blend, Value magnitude) no
     starts again from rest. */
 void keepIfFinite (BiquadState& stored, const BiquadState& state) noexcept
 {
-    stored = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState{};
+    stored = std::isfinite (state.s1) && std::isfinite (state.s2) ? state : BiquadState {};
 }
 
 bool isGainDb (double db) noexcept
@@ -45,10 +45,10 @@ bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uin
     sampleRate = rate;
     channels = numChannels;
     hop = hopSamples;
-    envelopeStates.assign (numChannels, BiquadState{});
+    envelopeStates.assign (numChannels, BiquadState {});
     // NaN differs from every setting, so the first update always designs the envelope filter.
     envelopeHz = envelopeQ = std::numeric_limits<double>::quiet_NaN();
-    if (!update (settings))
+    if (! update (settings))
         return false;
     reset();
     return true;
@@ -56,14 +56,14 @@ bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uin
 
 bool Saturator::update (const Settings& s)
 {
-    if (sampleRate == 0 || !std::isfinite (s.envelopeHz) || !std::isfinite (s.color) ||
-        !std::isfinite (s.positiveBlend) || !std::isfinite (s.negativeBlend) || !isGainDb (s.inputGainDb) ||
-        !isGainDb (s.makeUpGainDb))
+    if (sampleRate == 0 || ! std::isfinite (s.envelopeHz) || ! std::isfinite (s.color) ||
+        ! std::isfinite (s.positiveBlend) || ! std::isfinite (s.negativeBlend) || ! isGainDb (s.inputGainDb) ||
+        ! isGainDb (s.makeUpGainDb))
         return false;
 
     if (s.envelopeHz != envelopeHz || s.envelopeQ != envelopeQ)
     {
-        if (!designLowPass (envelopeFilter, sampleRate, s.envelopeHz, s.envelopeQ, 0.0))
+        if (! designLowPass (envelopeFilter, sampleRate, s.envelopeHz, s.envelopeQ, 0.0))
             return false;
         envelopeHz = s.envelopeHz;
         envelopeQ = s.envelopeQ;

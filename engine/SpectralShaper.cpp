@@ -38,16 +38,16 @@ bool SpectralShaper::setParameters (const Parameters& parameters, bool force)
 {
     const bool weightingChanged = parameters.cutoffHz != params.cutoffHz || parameters.slope != params.slope ||
                                   parameters.slopeOffset != params.slopeOffset;
-    if (!force && !weightingChanged)
+    if (! force && ! weightingChanged)
     {
         params = parameters;
         return true;
     }
 
-    if (weights.size() != numBins || numBins == 0 || !isFinite (parameters) || parameters.cutoffHz <= 0.0)
+    if (weights.size() != numBins || numBins == 0 || ! isFinite (parameters) || parameters.cutoffHz <= 0.0)
         return false;
     const double s = parameters.slope / parameters.cutoffHz + parameters.slopeOffset;
-    if (!(s > 0.0))
+    if (! (s > 0.0))
         return false;
 
     params = parameters;
@@ -77,7 +77,7 @@ void SpectralShaper::computeWeights() noexcept
 
 double SpectralShaper::combDepth (double amplitude) const noexcept
 {
-    if (!(amplitude >= params.amplitudeLow))
+    if (! (amplitude >= params.amplitudeLow))
         return params.depthLowDb;
     if (amplitude >= params.amplitudeHigh)
         return params.depthHighDb;
@@ -87,7 +87,7 @@ double SpectralShaper::combDepth (double amplitude) const noexcept
 
 bool SpectralShaper::buildComb (double fundamentalHz, double depthDb, std::uint32_t zones)
 {
-    if (numBins == 0 || comb.size() != numBins || !(fundamentalHz < nyquistHz) || !std::isfinite (depthDb) ||
+    if (numBins == 0 || comb.size() != numBins || ! (fundamentalHz < nyquistHz) || ! std::isfinite (depthDb) ||
         depthDb < 0.0)
         return false;
 

@@ -15,7 +15,7 @@ DynamicsCurve DynamicsCurve::make (double compression, double rootMin, double ro
 {
     const double root = rootMin + (rootMax - rootMin) * compression;
     const double threshold = root * root;
-    return { compression, ratio * threshold, ratio * threshold - threshold };
+    return {compression, ratio * threshold, ratio * threshold - threshold};
 }
 
 double DynamicsCurve::apply (double intensity) const noexcept

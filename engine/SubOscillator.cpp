@@ -38,8 +38,8 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
     BiquadCoefficients envelope;
     BiquadCoefficients output;
     constexpr double kStartEnvelopeHz = 12.0, kStartEnvelopeQ = 0.7, kStartOutputHz = 300.0, kStartOutputQ = 2.0;
-    if (!designLowPass (envelope, newSampleRate, kStartEnvelopeHz, kStartEnvelopeQ, 0.0) ||
-        !designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
+    if (! designLowPass (envelope, newSampleRate, kStartEnvelopeHz, kStartEnvelopeQ, 0.0) ||
+        ! designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
         return false;
 
     sampleRate = newSampleRate;
@@ -84,8 +84,8 @@ bool SubOscillator::designFilters (double envelopeHz, double envelopeQ, double o
 {
     BiquadCoefficients envelope;
     BiquadCoefficients output;
-    if (!designLowPass (envelope, sampleRate, envelopeHz, envelopeQ, 0.0) ||
-        !designLowPass (output, sampleRate, outputHz, outputQ, 0.0))
+    if (! designLowPass (envelope, sampleRate, envelopeHz, envelopeQ, 0.0) ||
+        ! designLowPass (output, sampleRate, outputHz, outputQ, 0.0))
         return false;
     envelopeFilter = envelope;
     outputFilter = output;
@@ -268,8 +268,8 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
     for (; n + 3 < hop; n += 4)
     {
         const double first = static_cast<double> (n);
-        const DoubleLanes early = DoubleLanes{first, first + 1.0} * invHop;
-        const DoubleLanes late = DoubleLanes{first + 2.0, first + 3.0} * invHop;
+        const DoubleLanes early = DoubleLanes {first, first + 1.0} * invHop;
+        const DoubleLanes late = DoubleLanes {first + 2.0, first + 3.0} * invHop;
         std::array<DoubleLanes, Count> earlyTones;
         std::array<DoubleLanes, Count> lateTones;
         for (std::size_t i = 0; i < Count; ++i)

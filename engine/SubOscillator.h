@@ -60,7 +60,7 @@ public:
             switch (kind)
             {
             case Kind::zero:
-                return Value{};
+                return Value {};
             case Kind::linear:
                 return startPhase + u * startAdvance;
             case Kind::quintic:

@@ -36,13 +36,13 @@ constexpr double makeupPerSatDrive = 0.35;
 
 bool SubharmonicEngine::StaticParameters::operator== (const StaticParameters& o) const noexcept
 {
-    return sampleRate == o.sampleRate && numChannels == o.numChannels && peakSearchLimitHz == o.peakSearchLimitHz
-           && peakThresholdRatio == o.peakThresholdRatio && logSpectrumLimitHz == o.logSpectrumLimitHz
-           && levelKneeLowHz == o.levelKneeLowHz && levelKneeHighHz == o.levelKneeHighHz
-           && levelKneeLowFactor == o.levelKneeLowFactor && levelKneeHighFactor == o.levelKneeHighFactor;
+    return sampleRate == o.sampleRate && numChannels == o.numChannels && peakSearchLimitHz == o.peakSearchLimitHz &&
+           peakThresholdRatio == o.peakThresholdRatio && logSpectrumLimitHz == o.logSpectrumLimitHz &&
+           levelKneeLowHz == o.levelKneeLowHz && levelKneeHighHz == o.levelKneeHighHz &&
+           levelKneeLowFactor == o.levelKneeLowFactor && levelKneeHighFactor == o.levelKneeHighFactor;
 }
 
-SubharmonicEngine::SubharmonicEngine() : impl (std::make_unique<Impl>()) {}
+SubharmonicEngine::SubharmonicEngine() : impl (std::make_unique<Impl>()) { }
 
 SubharmonicEngine::~SubharmonicEngine() = default;
 
@@ -121,7 +121,7 @@ SubharmonicEngine::DynamicParameters SubharmonicEngine::makeDynamicParameters (c
     if (c.bypass)
     {
         const float off = -std::numeric_limits<float>::infinity();
-        d.subGainDb = { off, off, off };
+        d.subGainDb = {off, off, off};
         d.satGainDb = off;
         d.originalGainDb = 0.0f;
         d.outputGainDb = 0.0f;

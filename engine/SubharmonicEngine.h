@@ -23,13 +23,13 @@ public:
     /** Everything whose change needs a new engine. */
     struct StaticParameters
     {
-        std::int32_t sampleRate = 0;         ///< Hz, one of the supported rates
-        std::int32_t numChannels = 0;        ///< 1 to 16; every processed view has exactly this many
-        std::int32_t peakSearchLimitHz = 400; ///< partials are searched below this frequency
-        float peakThresholdRatio = 0.01f;    ///< a peak must exceed this fraction of the frame RMS; 0..1
+        std::int32_t sampleRate = 0;            ///< Hz, one of the supported rates
+        std::int32_t numChannels = 0;           ///< 1 to 16; every processed view has exactly this many
+        std::int32_t peakSearchLimitHz = 400;   ///< partials are searched below this frequency
+        float peakThresholdRatio = 0.01f;       ///< a peak must exceed this fraction of the frame RMS; 0..1
         std::int32_t logSpectrumLimitHz = 1800; ///< extent of the log spectrum used for band scoring
-        float levelKneeLowHz = 120.0f;       ///< partials up to here get levelKneeLowFactor
-        float levelKneeHighHz = 300.0f;      ///< partials from here get levelKneeHighFactor
+        float levelKneeLowHz = 120.0f;          ///< partials up to here get levelKneeLowFactor
+        float levelKneeHighHz = 300.0f;         ///< partials from here get levelKneeHighFactor
         float levelKneeLowFactor = 1.0f;
         float levelKneeHighFactor = 0.04f;
 
@@ -48,14 +48,14 @@ public:
         std::array<float, kNumSubBands> subDynamics {}; ///< 0..1, 1 = the sub follows the partial's level
         std::array<float, kNumSubBands> subBody {};     ///< 0..1
         std::array<bool, kNumSubBands> subMute {};
-        float satGainDb = 0.0f;              ///< minus infinity = off
-        float satDrive = 1.0f;               ///< linear gain in front of the saturator, 1..18
-        float satColor = 0.0f;               ///< 0..1
-        float satLowpassHz = 300.0f;         ///< 100..1000
+        float satGainDb = 0.0f;      ///< minus infinity = off
+        float satDrive = 1.0f;       ///< linear gain in front of the saturator, 1..18
+        float satColor = 0.0f;       ///< 0..1
+        float satLowpassHz = 300.0f; ///< 100..1000
         bool satMute = false;
-        float originalGainDb = 0.0f;         ///< dry signal level; minus infinity = off
+        float originalGainDb = 0.0f; ///< dry signal level; minus infinity = off
         bool dryMute = false;
-        float outputGainDb = 0.0f;           ///< level of the mix; minus infinity = off
+        float outputGainDb = 0.0f; ///< level of the mix; minus infinity = off
     };
 
     /** The engine's full per-block setting; the member initialisers are the default block

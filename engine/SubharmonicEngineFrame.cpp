@@ -70,8 +70,8 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
         std::sqrt (sumOfSquares / (static_cast<double> (staged.size()) * static_cast<double> (hop))));
 
     for (std::size_t c = 0; c < channels.size(); ++c)
-        if (! channels[c].assembleFrame (staged[c], analysisWindow, frameBuffer)
-            || ! transform.forward (frameBuffer, channels[c].spectrum))
+        if (! channels[c].assembleFrame (staged[c], analysisWindow, frameBuffer) ||
+            ! transform.forward (frameBuffer, channels[c].spectrum))
             return false;
 
     // Each bin summed from 0 over the channels in order, then scaled: one pass over the
@@ -80,7 +80,7 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
     const std::size_t binsRead = std::min (averagedSpectrum.size(), pitchTracker.getBinsRead());
     for (std::size_t k = 0; k < binsRead; ++k)
     {
-        std::complex<double> sum{};
+        std::complex<double> sum {};
         for (const auto& channel : channels)
             sum += channel.spectrum[k];
         averagedSpectrum[k] = sum * perChannel;
@@ -192,7 +192,7 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
             return false;
         saturationMute.apply (channel.harmonicsBuffer);
 
-        if (!sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
+        if (! sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
             return false;
 
         outputGain.apply (output);
@@ -207,13 +207,15 @@ void SubharmonicEngine::Impl::publishMeters() noexcept
     for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         meterValues[MeterValues::rmsIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].rms.getHeld());
-        meterValues[MeterValues::peakIndex (MeterValues::kSubBase, k)] = static_cast<float> (subMeters[k].peak.getHeld());
+        meterValues[MeterValues::peakIndex (MeterValues::kSubBase, k)] =
+            static_cast<float> (subMeters[k].peak.getHeld());
     }
     // Only the first two channels have entries.
     for (std::size_t c = 0; c < std::min<std::size_t> (channels.size(), 2); ++c)
     {
         const auto& channel = channels[c];
-        const auto publish = [this, c] (std::size_t base, const LevelMeterPair& pair) {
+        const auto publish = [this, c] (std::size_t base, const LevelMeterPair& pair)
+        {
             meterValues[MeterValues::rmsIndex (base, c)] = static_cast<float> (pair.rms.getHeld());
             meterValues[MeterValues::peakIndex (base, c)] = static_cast<float> (pair.peak.getHeld());
         };

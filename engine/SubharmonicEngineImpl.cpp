@@ -31,15 +31,20 @@ std::uint64_t SubharmonicEngine::Impl::hopForSampleRate (std::int32_t rate) noex
 {
     switch (rate)
     {
-        case 44100:
-        case 48000: return 1024;
-        case 88200:
-        case 96000: return 2048;
-        case 176400:
-        case 192000: return 4096;
-        case 352800:
-        case 384000: return 8192;
-        default: return 0;
+    case 44100:
+    case 48000:
+        return 1024;
+    case 88200:
+    case 96000:
+        return 2048;
+    case 176400:
+    case 192000:
+        return 4096;
+    case 352800:
+    case 384000:
+        return 8192;
+    default:
+        return 0;
     }
 }
 
@@ -69,7 +74,7 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
 
     const std::uint64_t length = 4 * hop;
     std::uint64_t order = 0;
-    while ((std::uint64_t { 1 } << order) < length)
+    while ((std::uint64_t {1} << order) < length)
         ++order;
     if ((std::uint64_t {1} << order) != length || ! transform.init (order, RealFft::Scaling::none))
         return false;
@@ -84,7 +89,7 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
     if (! pitchTracker.prepare (tracking))
         return false;
 
-    levelKnee = { s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor };
+    levelKnee = {s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor};
     for (auto& h : subLevelHistory)
         h = {};
 
@@ -117,9 +122,9 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
     // The shaper, saturator and filter bank start from their own neutral set-up values;
     // the closing update below replaces them.
     const auto rate = static_cast<std::uint32_t> (sampleRate);
-    if (! shaper.prepare (rate, static_cast<std::uint32_t> (length), SpectralShaper::Parameters {})
-        || ! saturator.prepare (rate, numChannels, static_cast<std::uint32_t> (hop), Saturator::Settings {})
-        || ! filterBank.prepare (rate, numChannels, SaturationFilterBank::Design {}))
+    if (! shaper.prepare (rate, static_cast<std::uint32_t> (length), SpectralShaper::Parameters {}) ||
+        ! saturator.prepare (rate, numChannels, static_cast<std::uint32_t> (hop), Saturator::Settings {}) ||
+        ! filterBank.prepare (rate, numChannels, SaturationFilterBank::Design {}))
         return false;
 
     harmonicsView = {};
@@ -149,13 +154,13 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
     if (! prepared || ! isValidDynamicParameters (d, static_cast<double> (sampleRate)))
         return false;
 
-    pitchTracker.setBandEdges ({ d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3] });
+    pitchTracker.setBandEdges ({d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3]});
     loudnessMatchAmount = d.loudnessMatchAmount;
     for (std::size_t k = 0; k < kNumSubBands; ++k)
     {
         bodyBalance[k] = d.subBodyBalance[k];
-        dynamicsCurves[k] = DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k],
-                                                 d.ceilingRatio[k]);
+        dynamicsCurves[k] =
+            DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k], d.ceilingRatio[k]);
     }
 
     Saturator::Settings saturation;
@@ -167,13 +172,12 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
     saturation.positiveBlend = d.satBlendPositive;
     saturation.negativeBlend = d.satBlendNegative;
 
-    const SaturationFilterBank::Design bank { d.satLowpassHz,      d.satLowpassQ,   d.satHighpassHz,
-                                              d.satHighpassQ,      d.satHighShelfHz, d.satHighShelfQ,
-                                              d.satHighShelfGainDb, d.satLowShelfHz, d.satLowShelfQ,
-                                              d.satLowShelfGainDb };
+    const SaturationFilterBank::Design bank {
+        d.satLowpassHz,  d.satLowpassQ,        d.satHighpassHz, d.satHighpassQ, d.satHighShelfHz,
+        d.satHighShelfQ, d.satHighShelfGainDb, d.satLowShelfHz, d.satLowShelfQ, d.satLowShelfGainDb};
 
-    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturation)
-        || ! filterBank.design (bank, false))
+    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturation) ||
+        ! filterBank.design (bank, false))
         return false;
 
     outputGain.target = dbToGainSingleWidened (d.outputGainDb);
@@ -219,7 +223,7 @@ void SubharmonicEngine::Impl::reset()
 
 void SubharmonicEngine::Impl::settleRamps() noexcept
 {
-    for (auto* ramp : { &outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute })
+    for (auto* ramp : {&outputGain, &originalGain, &saturationGain, &saturationDrive, &dryMute, &saturationMute})
         ramp->settle();
     for (std::size_t k = 0; k < kNumSubBands; ++k)
     {

@@ -8,8 +8,8 @@
 #include "SaturationFilterBank.h"
 #include "Saturator.h"
 #include "SpectralShaper.h"
-#include "SubOscillator.h"
 #include "SubLevel.h"
+#include "SubOscillator.h"
 #include "SubharmonicEngine.h"
 
 #include <array>

@@ -16,7 +16,7 @@ bool isSilent (float x) noexcept
 bool isSilentFrame (const AudioBufferView& view, std::uint64_t index) noexcept
 {
     for (std::uint32_t c = 0; c < view.numChannels; ++c)
-        if (!isSilent (view.channels[c][index]))
+        if (! isSilent (view.channels[c][index]))
             return false;
     return true;
 }
@@ -31,7 +31,7 @@ double stageable (float x) noexcept
 
 void SubharmonicEngine::Impl::resetStaging() noexcept
 {
-    for (auto* set : { &stagingA, &stagingB })
+    for (auto* set : {&stagingA, &stagingB})
         for (auto& channel : *set)
             std::fill (channel.begin(), channel.end(), 0.0);
     readSet = &stagingA;

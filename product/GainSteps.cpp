@@ -7,7 +7,7 @@ namespace zr::tz::varnoth::v1
 {
 const std::vector<float>& gainStepsDb()
 {
-    static const std::vector<float> steps { -100.0f, -48.0f, -24.0f, -12.0f, -6.0f, -3.0f, 0.0f, 6.0f, 12.0f };
+    static const std::vector<float> steps {-100.0f, -48.0f, -24.0f, -12.0f, -6.0f, -3.0f, 0.0f, 6.0f, 12.0f};
     return steps;
 }
 

@@ -82,16 +82,16 @@ private:
     void endFollowerGestures (const Row& row);
 
     /** Parameter index per row and group column; noParameter where a group has none. */
-    static constexpr std::array<Row, numRows> linkRows { {
-        { subGainA, subGainB, subGainC, satGain },
-        { subDriveA, subDriveB, subDriveC, noParameter },
-        { subDynamicsA, subDynamicsB, subDynamicsC, noParameter },
-        { subBodyA, subBodyB, subBodyC, noParameter },
-        { subAttackA, subAttackB, subAttackC, noParameter },
-    } };
+    static constexpr std::array<Row, numRows> linkRows {{
+        {subGainA, subGainB, subGainC, satGain},
+        {subDriveA, subDriveB, subDriveC, noParameter},
+        {subDynamicsA, subDynamicsB, subDynamicsC, noParameter},
+        {subBodyA, subBodyB, subBodyC, noParameter},
+        {subAttackA, subAttackB, subAttackC, noParameter},
+    }};
 
     VarnothProcessor& processor;
-    std::atomic<int> masterGroup { noGroup };
+    std::atomic<int> masterGroup {noGroup};
     /** A gesture that the user (through the panel or a control) has open. */
     std::array<bool, numSlots> userGestures {};
     /** A gesture that the watcher began on a follower and has not ended yet. */

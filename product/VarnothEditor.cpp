@@ -13,11 +13,11 @@ namespace
 constexpr int meterIntervalMs = 50;
 
 /** Labels showing whole numbers, and those that add " Hz". */
-constexpr std::array<int, 19> wholeNumberLabels { subXoverA,    subXoverB,    subXoverC,   subDriveA,    subDriveB,
-                                                  subDriveC,    subDynamicsA, subDynamicsB, subDynamicsC, subBodyA,
-                                                  subBodyB,     subBodyC,     satDrive,     satColor,     satLowpass,
-                                                  subLowestFreq, subAttackA,  subAttackB,   subAttackC };
-constexpr std::array<int, 4> hertzLabels { subXoverA, subXoverB, subXoverC, subLowestFreq };
+constexpr std::array<int, 19> wholeNumberLabels {subXoverA,     subXoverB,    subXoverC,    subDriveA,    subDriveB,
+                                                 subDriveC,     subDynamicsA, subDynamicsB, subDynamicsC, subBodyA,
+                                                 subBodyB,      subBodyC,     satDrive,     satColor,     satLowpass,
+                                                 subLowestFreq, subAttackA,   subAttackB,   subAttackC};
+constexpr std::array<int, 4> hertzLabels {subXoverA, subXoverB, subXoverC, subLowestFreq};
 
 juce::RangedAudioParameter& parameterAt (VarnothProcessor& processor, int index)
 {
@@ -40,14 +40,10 @@ VarnothEditor::VarnothEditor (VarnothProcessor& processor)
 }
 
 VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpdateService> updates)
-    : IMainComponent (processor, std::move (updates)),
-      subASlider (parameterAt (processor, subGainA)),
-      subBSlider (parameterAt (processor, subGainB)),
-      subCSlider (parameterAt (processor, subGainC)),
-      saturationSlider (parameterAt (processor, satGain)),
-      originalSlider (parameterAt (processor, originalGain)),
-      outputSlider (parameterAt (processor, outputGain)),
-      plugin (processor)
+    : IMainComponent (processor, std::move (updates)), subASlider (parameterAt (processor, subGainA)),
+      subBSlider (parameterAt (processor, subGainB)), subCSlider (parameterAt (processor, subGainC)),
+      saturationSlider (parameterAt (processor, satGain)), originalSlider (parameterAt (processor, originalGain)),
+      outputSlider (parameterAt (processor, outputGain)), plugin (processor)
 {
     const auto linkOff = linkImage (BinaryData::LinkOff_png, BinaryData::LinkOff_pngSize);
     const auto linkOn = linkImage (BinaryData::LinkOn_png, BinaryData::LinkOn_pngSize);
@@ -64,8 +60,8 @@ VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpda
         addAndMakeVisible (solo);
         solo->setToggleState (isSoloed (band), juce::dontSendNotification);
 
-        auto* link = linkButtons.add (
-            std::make_unique<juce::DrawableButton> ("link", juce::DrawableButton::ImageFitted));
+        auto* link =
+            linkButtons.add (std::make_unique<juce::DrawableButton> ("link", juce::DrawableButton::ImageFitted));
         link->setImages (linkOff.get(), nullptr, nullptr, nullptr, linkOn.get());
         link->addListener (this);
         addAndMakeVisible (link);
@@ -87,7 +83,7 @@ VarnothEditor::VarnothEditor (VarnothProcessor& processor, std::unique_ptr<IUpda
     for (const auto index : wholeNumberLabels)
         labels.at (index)->setDecimals (0);
 
-    for (auto* slider : { &subASlider, &subBSlider, &subCSlider, &saturationSlider, &originalSlider, &outputSlider })
+    for (auto* slider : {&subASlider, &subBSlider, &subCSlider, &saturationSlider, &originalSlider, &outputSlider})
         addAndMakeVisible (slider);
 
     for (int band = 0; band < numBands; ++band)
@@ -135,13 +131,20 @@ VUParamSlider* VarnothEditor::getLevelSlider (int parameterIndex)
 {
     switch (parameterIndex)
     {
-        case subGainA: return &subASlider;
-        case subGainB: return &subBSlider;
-        case subGainC: return &subCSlider;
-        case satGain: return &saturationSlider;
-        case originalGain: return &originalSlider;
-        case outputGain: return &outputSlider;
-        default: return nullptr;
+    case subGainA:
+        return &subASlider;
+    case subGainB:
+        return &subBSlider;
+    case subGainC:
+        return &subCSlider;
+    case satGain:
+        return &saturationSlider;
+    case originalGain:
+        return &originalSlider;
+    case outputGain:
+        return &outputSlider;
+    default:
+        return nullptr;
     }
 }
 
@@ -205,7 +208,7 @@ void VarnothEditor::layOutBandButtons()
 {
     // The sub columns share the foot of the sub A slider.
     const auto foot = subASlider.getBottom() + 7;
-    const std::array<juce::Slider*, 4> columns { &subASlider, &subBSlider, &subCSlider, &saturationSlider };
+    const std::array<juce::Slider*, 4> columns {&subASlider, &subBSlider, &subCSlider, &saturationSlider};
 
     for (int band = 0; band < bandDry; ++band)
     {

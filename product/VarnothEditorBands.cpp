@@ -12,11 +12,9 @@ namespace
 constexpr int numSubs = 3;
 constexpr int saturationGroup = 3;
 constexpr int numLinkGroups = 4;
-const juce::Colour unlinkedThumbColour { 0xffffffff };
+const juce::Colour unlinkedThumbColour {0xffffffff};
 
-
-template <typename ButtonType>
-std::array<bool, numBands> statesOf (const juce::OwnedArray<ButtonType>& buttons)
+template <typename ButtonType> std::array<bool, numBands> statesOf (const juce::OwnedArray<ButtonType>& buttons)
 {
     std::array<bool, numBands> states {};
     for (int band = 0; band < numBands; ++band)
@@ -69,12 +67,12 @@ void VarnothEditor::refreshBandStates()
 std::vector<juce::Component*> VarnothEditor::componentsOfBand (int band)
 {
     if (band < numSubs)
-        return { &subSlider (band), &label (subDriveA + band), &label (subDynamicsA + band), &label (subBodyA + band),
-                 &label (subAttackA + band) };
+        return {&subSlider (band), &label (subDriveA + band), &label (subDynamicsA + band), &label (subBodyA + band),
+                &label (subAttackA + band)};
     if (band == bandSaturation)
-        return { &saturationSlider, &label (satDrive), &label (satColor), &label (satGain), &label (satLowpass) };
+        return {&saturationSlider, &label (satDrive), &label (satColor), &label (satGain), &label (satLowpass)};
     if (band == bandDry)
-        return { &originalSlider };
+        return {&originalSlider};
     return {};
 }
 
@@ -94,7 +92,7 @@ void VarnothEditor::refreshLinkButtons()
     for (int sub = 0; sub < numSubs; ++sub)
     {
         const auto linked = linkButtons[sub]->getToggleState();
-        for (const auto index : { subAttackA + sub, subBodyA + sub, subDriveA + sub, subDynamicsA + sub })
+        for (const auto index : {subAttackA + sub, subBodyA + sub, subDriveA + sub, subDynamicsA + sub})
             label (index).setColour (juce::Label::textColourId, linked ? accent : plainText);
         subSlider (sub).setColour (juce::Slider::thumbColourId, linked ? accent : unlinkedThumbColour);
     }
@@ -177,7 +175,7 @@ int VarnothEditor::linkGroupOf (const juce::Component* component)
     {
         if (component == &subSlider (sub))
             return sub;
-        for (const auto index : { subAttackA + sub, subDriveA + sub, subDynamicsA + sub, subBodyA + sub })
+        for (const auto index : {subAttackA + sub, subDriveA + sub, subDynamicsA + sub, subBodyA + sub})
             if (component == &label (index))
                 return sub;
     }
@@ -210,7 +208,8 @@ void VarnothEditor::showMeters()
     const auto readings = plugin.getMeterReadings();
     const auto rms = [&readings] (size_t base, size_t slot) { return readings[MeterValues::rmsIndex (base, slot)]; };
     const auto peak = [&readings] (size_t base, size_t slot) { return readings[MeterValues::peakIndex (base, slot)]; };
-    const auto showPath = [&] (VUParamSlider& slider, size_t base, bool stereo) {
+    const auto showPath = [&] (VUParamSlider& slider, size_t base, bool stereo)
+    {
         if (stereo)
             slider.setStereo (rms (base, 0), rms (base, 1), peak (base, 0), peak (base, 1));
         else

@@ -5,10 +5,10 @@ namespace zr::tz::varnoth::v1
 {
 namespace
 {
-const juce::Colour bandPanelColour { 0xff021929 };
-const juce::Colour separatorColour { 0xff1f3441 };
-const juce::Colour sectionTitleColour { 0xffd3d3d3 };
-const juce::Colour rowTitleColour { 0xff5d798f };
+const juce::Colour bandPanelColour {0xff021929};
+const juce::Colour separatorColour {0xff1f3441};
+const juce::Colour sectionTitleColour {0xffd3d3d3};
+const juce::Colour rowTitleColour {0xff5d798f};
 
 /** The band panel darkens from here on (about x 415), behind the saturation column. */
 constexpr double saturationShadeStart = 0.745;
@@ -35,7 +35,7 @@ void VarnothEditor::paint (juce::Graphics& g)
     paintTitles (g);
 }
 
-void VarnothEditor::paintOverChildren (juce::Graphics&) {}
+void VarnothEditor::paintOverChildren (juce::Graphics&) { }
 
 void VarnothEditor::paintBandPanel (juce::Graphics& g)
 {

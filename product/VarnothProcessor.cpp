@@ -55,13 +55,14 @@ SubharmonicEngine::StaticParameters fixedEngineSettings()
 
 std::unique_ptr<juce::AudioParameterFloat> makeParameter (const ParameterDefinition& definition)
 {
-    const auto range = definition.steppedGain ? makeSteppedRange() : juce::NormalisableRange<float> (definition.start, definition.end);
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { definition.id, 1 }, definition.name, range,
+    const auto range =
+        definition.steppedGain ? makeSteppedRange() : juce::NormalisableRange<float> (definition.start, definition.end);
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID {definition.id, 1}, definition.name, range,
                                                         definition.defaultValue);
 }
 } // namespace
 
-const juce::Identifier VarnothProcessor::stateType { product::name };
+const juce::Identifier VarnothProcessor::stateType {product::name};
 
 VarnothProcessor::VarnothProcessor() : engineSettings (fixedEngineSettings())
 {
@@ -221,8 +222,8 @@ SubharmonicEngine::DynamicParameters VarnothProcessor::makeControls (bool bypass
 
     SubharmonicEngine::Controls c;
     c.bypass = bypass;
-    c.bandEdgesHz = { value (subLowestFreq), value (subXoverA), value (subXoverB), value (subXoverC) };
-    c.subGainDb = { value (subGainA), value (subGainB), value (subGainC) };
+    c.bandEdgesHz = {value (subLowestFreq), value (subXoverA), value (subXoverB), value (subXoverC)};
+    c.subGainDb = {value (subGainA), value (subGainB), value (subGainC)};
     applyLevelFloorToSubs (c);
     c.subDrive = {value (subDriveA) * subADrivePerPercent, value (subDriveB) * subBDrivePerPercent,
                   value (subDriveC) * subCDrivePerPercent};
@@ -232,7 +233,7 @@ SubharmonicEngine::DynamicParameters VarnothProcessor::makeControls (bool bypass
                      value (subDynamicsC) * percentToFraction};
     c.subBody = {value (subBodyA) * percentToFraction, value (subBodyB) * percentToFraction,
                  value (subBodyC) * percentToFraction};
-    c.subMute = { muted (subMuteA), muted (subMuteB), muted (subMuteC) };
+    c.subMute = {muted (subMuteA), muted (subMuteB), muted (subMuteC)};
     c.satGainDb = applyLevelFloor (value (satGain));
     c.satDrive = value (satDrive) * satDrivePerPercent + satDriveAtZero;
     c.satColor = value (satColor) / fullScalePercent;

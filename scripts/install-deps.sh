@@ -14,4 +14,5 @@ $SUDO apt-get install -y -qq \
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev \
     libasound2-dev libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
+    clang-format clang-tidy \
     xvfb xauth >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds what is missing and runs every test: the whole project (plug-ins, unit tests,
-# the host-level test of the built plug-in files) under a virtual display, the engine's
+# Builds what is missing and runs every test and check: the code style (clang-format and
+# clang-tidy), the whole project (plug-ins, unit tests, the host-level test of the built plug-in files) under a virtual display, the engine's
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
 # state's threading stress test under ThreadSanitizer, a short run of the benchmarks, and a
 # few seconds of each fuzz target over its seed corpus.
@@ -11,6 +11,9 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+
+echo "== code style (clang-format, clang-tidy)"
+bash scripts/check-style.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNOTH_ENGINE_ONLY=ON -DVARNOTH_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

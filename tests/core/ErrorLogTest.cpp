@@ -41,10 +41,12 @@ TEST (ErrorLog, TruncatesOnceAndKeepsLinesWholeAcrossThreads)
     constexpr int linesPerThread = 200;
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t)
-        writers.emplace_back ([t] {
-            for (int i = 0; i < linesPerThread; ++i)
-                ErrorLog::write ("Unable to process " + std::to_string (t) + " " + std::to_string (i));
-        });
+        writers.emplace_back (
+            [t]
+            {
+                for (int i = 0; i < linesPerThread; ++i)
+                    ErrorLog::write ("Unable to process " + std::to_string (t) + " " + std::to_string (i));
+            });
     for (auto& w : writers)
         w.join();
     ErrorLog::write ("No processor");

@@ -40,13 +40,12 @@ TEST_P (HomePathParsing, SplitsDriveRootAndComponents)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, HomePathParsing,
-    ::testing::Values (ParseCase { "a//b\\c", "", "", { "a", "b", "c" }, "a/b/c" },
-                       ParseCase { "C:foo", "C", "", { "foo" }, "C:/foo" },
-                       ParseCase { "C:\\Users\\name", "C", "/", { "Users", "name" }, "C:/Users/name" },
-                       ParseCase { "D:\\", "D", "/", {}, "D:/" },
-                       ParseCase { "/home/user/", "", "/", { "home", "user" }, "/home/user" },
-                       ParseCase { "./", "", "", { "." }, "." },
-                       ParseCase { nullptr, "", "", {}, "" }));
+    ::testing::Values (ParseCase {"a//b\\c", "", "", {"a", "b", "c"}, "a/b/c"},
+                       ParseCase {"C:foo", "C", "", {"foo"}, "C:/foo"},
+                       ParseCase {"C:\\Users\\name", "C", "/", {"Users", "name"}, "C:/Users/name"},
+                       ParseCase {"D:\\", "D", "/", {}, "D:/"},
+                       ParseCase {"/home/user/", "", "/", {"home", "user"}, "/home/user"},
+                       ParseCase {"./", "", "", {"."}, "."}, ParseCase {nullptr, "", "", {}, ""}));
 
 TEST (HomePath, JoinKeepsTheFirstDriveAndRoot)
 {

@@ -18,7 +18,7 @@ struct HostSpy : juce::AudioProcessorListener
     {
         changedIndices.insert (index);
     }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { }
 };
 
 class IPluginHostState : public BusyPluginFixture
@@ -133,26 +133,26 @@ TEST_P (IPluginRejectedBlock, ChangesNothingAndReportsFailure)
 
 INSTANTIATE_TEST_SUITE_P (
     IPluginHostState, IPluginRejectedBlock,
-    ::testing::Values (BadBlock { "empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); } },
-                       BadBlock { "truncated", [] (const juce::MemoryBlock& real)
-                                { return juce::MemoryBlock (real.getData(), real.getSize() - 3); } },
-                       BadBlock { "text",
-                                [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("not a state", 11); } },
-                       BadBlock { "another tree type",
-                                [] (const juce::MemoryBlock&)
-                                {
-                                    juce::MemoryBlock block;
-                                    juce::MemoryOutputStream stream (block, false);
-                                    juce::ValueTree ("Other").writeToStream (stream);
-                                    stream.flush();
-                                    return block;
-                                } },
-                       BadBlock { "legacy XML nobody loads", [] (const juce::MemoryBlock&)
-                                {
-                                    juce::MemoryBlock block;
-                                    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OLD"), block);
-                                    return block;
-                                } }));
+    ::testing::Values (BadBlock {"empty", [] (const juce::MemoryBlock&) { return juce::MemoryBlock(); }},
+                       BadBlock {"truncated", [] (const juce::MemoryBlock& real)
+                                 { return juce::MemoryBlock (real.getData(), real.getSize() - 3); }},
+                       BadBlock {"text",
+                                 [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("not a state", 11); }},
+                       BadBlock {"another tree type",
+                                 [] (const juce::MemoryBlock&)
+                                 {
+                                     juce::MemoryBlock block;
+                                     juce::MemoryOutputStream stream (block, false);
+                                     juce::ValueTree ("Other").writeToStream (stream);
+                                     stream.flush();
+                                     return block;
+                                 }},
+                       BadBlock {"legacy XML nobody loads", [] (const juce::MemoryBlock&)
+                                 {
+                                     juce::MemoryBlock block;
+                                     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OLD"), block);
+                                     return block;
+                                 }}));
 
 /** Random, truncated and bit-flipped host blocks that the reader refuses must leave the
     whole plug-in as it was. */
@@ -162,7 +162,7 @@ TEST_F (IPluginHostState, FuzzedBlocksThatAreRefusedChangeNothing)
     makeBusy();
     const ObservedPluginState before (*plugin);
     const auto* realBytes = static_cast<const uint8_t*> (real.getData());
-    const juce::Identifier type { zr::tz::product::name };
+    const juce::Identifier type {zr::tz::product::name};
     std::mt19937 random (77);
     int refused = 0;
     std::vector<std::vector<uint8_t>> wellFormed;

@@ -239,24 +239,24 @@ TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedSave,
-                          ::testing::Values (UnwritableTarget { "MissingFolder", [] (const juce::File& folder)
-                                                              { return folder.getChildFile ("nowhere/New.zrp"); } },
-                                             UnwritableTarget { "PathIsAFolder",
-                                                              [] (const juce::File& folder)
-                                                              {
-                                                                  const auto target =
-                                                                      folder.getChildFile ("Folder.zrp");
-                                                                  target.createDirectory();
-                                                                  return target;
-                                                              } },
-                                             UnwritableTarget { "ReadOnlyFile", [] (const juce::File& folder)
-                                                              {
-                                                                  const auto target =
-                                                                      folder.getChildFile ("Locked.zrp");
-                                                                  target.replaceWithText ("keep me");
-                                                                  ::chmod (target.getFullPathName().toRawUTF8(), 0444);
-                                                                  return target;
-                                                              } }));
+                          ::testing::Values (UnwritableTarget {"MissingFolder", [] (const juce::File& folder)
+                                                               { return folder.getChildFile ("nowhere/New.zrp"); }},
+                                             UnwritableTarget {"PathIsAFolder",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   const auto target =
+                                                                       folder.getChildFile ("Folder.zrp");
+                                                                   target.createDirectory();
+                                                                   return target;
+                                                               }},
+                                             UnwritableTarget {"ReadOnlyFile", [] (const juce::File& folder)
+                                                               {
+                                                                   const auto target =
+                                                                       folder.getChildFile ("Locked.zrp");
+                                                                   target.replaceWithText ("keep me");
+                                                                   ::chmod (target.getFullPathName().toRawUTF8(), 0444);
+                                                                   return target;
+                                                               }}));
 
 struct BrokenFile
 {
@@ -292,30 +292,30 @@ TEST_P (IPluginFailedLoad, ReturnsFalseAndChangesNothing)
     EXPECT_FLOAT_EQ (plugin->getPlain (1), 110.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedLoad,
-                          ::testing::Values (BrokenFile { "missing", [] (const juce::File& folder, const juce::ValueTree&)
-                                                        { return folder.getChildFile ("No.zrp"); } },
-                                             BrokenFile { "a folder",
-                                                        [] (const juce::File& folder, const juce::ValueTree&)
-                                                        {
-                                                            folder.getChildFile ("Dir.zrp").createDirectory();
-                                                            return folder.getChildFile ("Dir.zrp");
-                                                        } },
-                                             BrokenFile { "text",
-                                                        [] (const juce::File& folder, const juce::ValueTree&)
-                                                        {
-                                                            const auto file = folder.getChildFile ("Text.zrp");
-                                                            file.replaceWithText ("hello");
-                                                            return file;
-                                                        } },
-                                             BrokenFile { "truncated",
-                                                        [] (const juce::File& folder, const juce::ValueTree& real)
-                                                        {
-                                                            const auto block = toBlock (real);
-                                                            const auto file = folder.getChildFile ("Cut.zrp");
-                                                            file.replaceWithData (block.getData(), block.getSize() - 5);
-                                                            return file;
-                                                        } }));
+INSTANTIATE_TEST_SUITE_P (
+    IPluginPresets, IPluginFailedLoad,
+    ::testing::Values (BrokenFile {"missing", [] (const juce::File& folder, const juce::ValueTree&)
+                                   { return folder.getChildFile ("No.zrp"); }},
+                       BrokenFile {"a folder",
+                                   [] (const juce::File& folder, const juce::ValueTree&)
+                                   {
+                                       folder.getChildFile ("Dir.zrp").createDirectory();
+                                       return folder.getChildFile ("Dir.zrp");
+                                   }},
+                       BrokenFile {"text",
+                                   [] (const juce::File& folder, const juce::ValueTree&)
+                                   {
+                                       const auto file = folder.getChildFile ("Text.zrp");
+                                       file.replaceWithText ("hello");
+                                       return file;
+                                   }},
+                       BrokenFile {"truncated", [] (const juce::File& folder, const juce::ValueTree& real)
+                                   {
+                                       const auto block = toBlock (real);
+                                       const auto file = folder.getChildFile ("Cut.zrp");
+                                       file.replaceWithData (block.getData(), block.getSize() - 5);
+                                       return file;
+                                   }}));
 
 TEST_F (IPluginPresets, FactoryPresetsAreCopiedIntoTheFolderCreatingIt)
 {

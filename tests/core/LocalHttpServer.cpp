@@ -10,7 +10,7 @@ constexpr int pollMs = 20;
 constexpr int slowestTrickleStepMs = 1000;
 constexpr int fastTrickleStepMs = 100;
 constexpr int requestReadTimeoutMs = 2000;
-const juce::String loopback { "127.0.0.1" };
+const juce::String loopback {"127.0.0.1"};
 } // namespace
 
 LocalHttpServer::LocalHttpServer() : juce::Thread ("local http server")
@@ -143,10 +143,10 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     }
 
     const auto bytes = text.toStdString();
-    const auto response = "HTTP/1.1 " + juce::String (status) + " Test\r\n"
-                          + "Content-Type: application/json; charset=utf-8\r\n"
-                          + "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n"
-                          + "Connection: close\r\n\r\n";
+    const auto response = "HTTP/1.1 " + juce::String (status) + " Test\r\n" +
+                          "Content-Type: application/json; charset=utf-8\r\n" +
+                          "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n" +
+                          "Connection: close\r\n\r\n";
     sendAll (client, response.toStdString() + bytes);
 }
 

@@ -54,10 +54,10 @@ private:
 
     juce::StreamingSocket listener;
     int port = 0;
-    juce::WaitableEvent stopping { true };
-    juce::WaitableEvent requestArrived { true };
-    juce::WaitableEvent gaveUp { true };
-    std::atomic<int> requestCount { 0 };
+    juce::WaitableEvent stopping {true};
+    juce::WaitableEvent requestArrived {true};
+    juce::WaitableEvent gaveUp {true};
+    std::atomic<int> requestCount {0};
 
     mutable std::mutex lock;
     int statusCode = 200;

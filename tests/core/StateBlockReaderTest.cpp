@@ -17,7 +17,7 @@ namespace ids = zr::tz::ids;
 
 namespace
 {
-const juce::Identifier rootType { zr::tz::product::name };
+const juce::Identifier rootType {zr::tz::product::name};
 
 juce::MemoryBlock toBlock (const juce::ValueTree& tree)
 {
@@ -143,86 +143,85 @@ juce::MemoryBlock withTextOfBytes (size_t numBytes)
 INSTANTIATE_TEST_SUITE_P (
     StateBlockReader, RejectsMalformedBlock,
     ::testing::Values (
-        MalformedCase { "empty", [] { return juce::MemoryBlock(); } },
-        MalformedCase { "another tree type", [] { return toBlock (juce::ValueTree ("Other")); } },
-        MalformedCase { "type name without terminator",
-                      [] {
-                          return RawBlock().bytes ({'V', 'a', 'r'}).block();
-                      } },
-        MalformedCase { "cut after the type name", [] { return RawBlock().text ("Varnoth").block(); } },
-        MalformedCase { "cut inside the first property", [] { return truncatedRealState (12); } },
-        MalformedCase { "last byte missing", [] { return truncatedRealState (toBlock (realState()).getSize() - 1); } },
-        MalformedCase { "bytes after the tree",
-                      []
-                      {
-                          auto block = toBlock (realState());
-                          block.append ("x", 1);
-                          return block;
-                      } },
-        MalformedCase { "property count beyond the data",
-                      [] { return RawBlock().text ("Varnoth").count (1000000).block(); } },
-        MalformedCase { "child count asking for gigabytes",
-                      [] { return RawBlock().text ("Varnoth").count (0).count (0x7fffffff).block(); } },
-        MalformedCase { "negative count", [] { return RawBlock().text ("Varnoth").count (-3).count (0).block(); } },
-        MalformedCase { "compressed int of five bytes",
-                      [] {
-                          return RawBlock().text ("Varnoth").bytes ({5, 1, 0, 0, 0, 0}).count (0).block();
-                      } },
-        MalformedCase { "count above the int range",
-                      [] {
-                          return RawBlock().text ("Varnoth").bytes ({4, 0xff, 0xff, 0xff, 0xff}).count (0).block();
-                      } },
-        MalformedCase { "empty property name",
-                      [] { return RawBlock().text ("Varnoth").count (1).intProperty ("", 1).count (0).block(); } },
-        MalformedCase { 
+        MalformedCase {"empty", [] { return juce::MemoryBlock(); }},
+        MalformedCase {"another tree type", [] { return toBlock (juce::ValueTree ("Other")); }},
+        MalformedCase {"type name without terminator",
+                       [] {
+                           return RawBlock().bytes ({'V', 'a', 'r'}).block();
+                       }},
+        MalformedCase {"cut after the type name", [] { return RawBlock().text ("Varnoth").block(); }},
+        MalformedCase {"cut inside the first property", [] { return truncatedRealState (12); }},
+        MalformedCase {"last byte missing", [] { return truncatedRealState (toBlock (realState()).getSize() - 1); }},
+        MalformedCase {"bytes after the tree",
+                       []
+                       {
+                           auto block = toBlock (realState());
+                           block.append ("x", 1);
+                           return block;
+                       }},
+        MalformedCase {"property count beyond the data",
+                       [] { return RawBlock().text ("Varnoth").count (1000000).block(); }},
+        MalformedCase {"child count asking for gigabytes",
+                       [] { return RawBlock().text ("Varnoth").count (0).count (0x7fffffff).block(); }},
+        MalformedCase {"negative count", [] { return RawBlock().text ("Varnoth").count (-3).count (0).block(); }},
+        MalformedCase {"compressed int of five bytes",
+                       [] {
+                           return RawBlock().text ("Varnoth").bytes ({5, 1, 0, 0, 0, 0}).count (0).block();
+                       }},
+        MalformedCase {"count above the int range",
+                       [] {
+                           return RawBlock().text ("Varnoth").bytes ({4, 0xff, 0xff, 0xff, 0xff}).count (0).block();
+                       }},
+        MalformedCase {"empty property name",
+                       [] { return RawBlock().text ("Varnoth").count (1).intProperty ("", 1).count (0).block(); }},
+        MalformedCase {
             "empty child type",
-            [] { return RawBlock().text ("Varnoth").count (0).count (1).text ("").count (0).count (0).block(); } },
-        MalformedCase { 
+            [] { return RawBlock().text ("Varnoth").count (0).count (1).text ("").count (0).count (0).block(); }},
+        MalformedCase {
             "value length beyond the data",
             [] {
                 return RawBlock().text ("Varnoth").count (1).text ("a").count (200).bytes ({5, 'x', 0}).block();
-            } },
-        MalformedCase { 
+            }},
+        MalformedCase {
             "int value of the wrong length",
             [] {
                 return RawBlock().text ("Varnoth").count (1).text ("a").count (3).bytes ({1, 0, 0}).count (0).block();
-            } },
-        MalformedCase { 
+            }},
+        MalformedCase {
             "unknown value marker",
-            [] { return RawBlock().text ("Varnoth").count (1).text ("a").count (1).bytes ({42}).count (0).block(); } },
-        MalformedCase { "text value without terminator",
-                      [] {
-                          return RawBlock()
-                              .text ("Varnoth")
-                              .count (1)
-                              .text ("a")
-                              .count (3)
-                              .bytes ({5, 'x', 'y'})
-                              .count (0)
-                              .block();
-                      } },
-        MalformedCase { 
+            [] { return RawBlock().text ("Varnoth").count (1).text ("a").count (1).bytes ({42}).count (0).block(); }},
+        MalformedCase {"text value without terminator",
+                       [] {
+                           return RawBlock()
+                               .text ("Varnoth")
+                               .count (1)
+                               .text ("a")
+                               .count (3)
+                               .bytes ({5, 'x', 'y'})
+                               .count (0)
+                               .block();
+                       }},
+        MalformedCase {
             "array element beyond the array",
             [] {
                 return RawBlock().text ("Varnoth").count (1).text ("a").count (3).bytes ({7, 1, 9}).count (0).block();
-            } },
-        MalformedCase { 
+            }},
+        MalformedCase {
             "array count beyond the array",
             [] {
                 return RawBlock().text ("Varnoth").count (1).text ("a").count (2).bytes ({7, 100}).count (0).block();
-            } },
-        MalformedCase { 
+            }},
+        MalformedCase {
             "invalid UTF-8 in a name",
             [] {
                 return RawBlock().text ("Varnoth").count (1).bytes ({0xf0, 0x28, 0}).count (0).count (0).block();
-            } },
-        MalformedCase { "nesting deeper than any state",
-                      [] { return deeplyNested (StateBlockReader::maxNestingDepth + 5); } },
-        MalformedCase { "parameter value NaN",
-                        [] { return withParamValue (std::numeric_limits<double>::quiet_NaN()); } },
-        MalformedCase { "parameter value text nan", [] { return withParamValue ("nan"); } },
-        MalformedCase { "parameter value infinite",
-                      [] { return withParamValue (std::numeric_limits<double>::infinity()); } }));
+            }},
+        MalformedCase {"nesting deeper than any state",
+                       [] { return deeplyNested (StateBlockReader::maxNestingDepth + 5); }},
+        MalformedCase {"parameter value NaN", [] { return withParamValue (std::numeric_limits<double>::quiet_NaN()); }},
+        MalformedCase {"parameter value text nan", [] { return withParamValue ("nan"); }},
+        MalformedCase {"parameter value infinite",
+                       [] { return withParamValue (std::numeric_limits<double>::infinity()); }}));
 
 INSTANTIATE_TEST_SUITE_P (
     StateBlockReaderNumbers, RejectsMalformedBlock,
@@ -320,7 +319,7 @@ TEST (StateBlockReader, ReadsARealStateWhole)
 TEST (StateBlockReader, AcceptsEveryValueFormJuceWrites)
 {
     juce::ValueTree tree (rootType);
-    juce::Array<juce::var> array{1, "two", juce::Array<juce::var> { 3.5 } };
+    juce::Array<juce::var> array {1, "two", juce::Array<juce::var> {3.5}};
     tree.setProperty ("int", 7, nullptr)
         .setProperty ("int64", juce::int64 (1) << 40, nullptr)
         .setProperty ("double", 0.25, nullptr)

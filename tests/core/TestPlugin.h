@@ -60,7 +60,7 @@ private:
     void addFloat (const char* id, float low, float high, float defaultValue)
     {
         getValueTreeState().createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { id, 1 }, id, juce::NormalisableRange<float> (low, high), defaultValue));
+            juce::ParameterID {id, 1}, id, juce::NormalisableRange<float> (low, high), defaultValue));
     }
 };
 

@@ -118,7 +118,8 @@ TEST (TimingReport, NotifiesItsSourcesWithItselfWhenDestroyed)
     {
         TimingReport report ("sourcetest");
         const TimingReport* address = &report;
-        const auto source = [&notifiedWithTheReport, address] (TimingReport& r) {
+        const auto source = [&notifiedWithTheReport, address] (TimingReport& r)
+        {
             if (&r == address)
                 ++notifiedWithTheReport;
         };

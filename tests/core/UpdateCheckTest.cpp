@@ -14,16 +14,16 @@ using zr::tz::Version;
 
 namespace
 {
-const juce::String documentPath { "/corvantaaudio-eb/corvantaaudioplugins.json" };
+const juce::String documentPath {"/corvantaaudio-eb/corvantaaudioplugins.json"};
 constexpr std::time_t hourSeconds = 60 * 60;
 /** Ample for an answer from this machine, short enough to keep a stalled case quick. */
 constexpr int shortDeadlineMs = 1000;
 
 /** Notes with a line-break marker, accents, a non-Latin script and a character outside the
     basic multilingual plane: every one must survive the store. */
-const juce::String notesWithMarkup = juce::String::fromUTF8 (
-    "Schneller \xc3\xbc"
-    "ber alles<br>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84 \xf0\x9f\x8e\xb5 \"quoted\"");
+const juce::String notesWithMarkup =
+    juce::String::fromUTF8 ("Schneller \xc3\xbc"
+                            "ber alles<br>\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84 \xf0\x9f\x8e\xb5 \"quoted\"");
 
 /** The document as a JSON writer that escapes everything outside ASCII sends it: each such
     character becomes a "\\u" escape, one beyond the basic plane a surrogate pair of them. */
@@ -73,7 +73,7 @@ protected:
         store().setValue ("lastupdatecheck", checkedAt);
     }
 
-    SettingsClient settings { "Corvanta", "varnoth", 1 };
+    SettingsClient settings {"Corvanta", "varnoth", 1};
     LocalHttpServer server;
 };
 } // namespace
@@ -103,14 +103,14 @@ TEST_P (VersionComparison, ComparesMajorAndMinorAsNumbersAndTheRestAsText)
 }
 
 INSTANTIATE_TEST_SUITE_P (Version, VersionComparison,
-                          ::testing::Values (VersionCase { "1.10", "1.9", true }, VersionCase { "1.9", "1.10", false },
-                                             VersionCase { "1.4.10", "1.4.9", false },
-                                             VersionCase { "1.4.9", "1.4.10", true },
-                                             VersionCase { "1.4.1", "1.4", true }, VersionCase { "1.4", "1.4.1", false },
-                                             VersionCase { "1.4", "1.4", false }, VersionCase { "2", "1.9", true },
-                                             VersionCase { "1.5", "1.4", true }, VersionCase { "0.9", "1.4", false },
-                                             VersionCase { "beta", "1.4", false }, VersionCase { "", "1.4", false },
-                                             VersionCase { "99999999999999999999.0", "1.4", true }));
+                          ::testing::Values (VersionCase {"1.10", "1.9", true}, VersionCase {"1.9", "1.10", false},
+                                             VersionCase {"1.4.10", "1.4.9", false},
+                                             VersionCase {"1.4.9", "1.4.10", true}, VersionCase {"1.4.1", "1.4", true},
+                                             VersionCase {"1.4", "1.4.1", false}, VersionCase {"1.4", "1.4", false},
+                                             VersionCase {"2", "1.9", true}, VersionCase {"1.5", "1.4", true},
+                                             VersionCase {"0.9", "1.4", false}, VersionCase {"beta", "1.4", false},
+                                             VersionCase {"", "1.4", false},
+                                             VersionCase {"99999999999999999999.0", "1.4", true}));
 
 TEST (Version, InvalidUtf8InAStoredTextReadsAsReplacementCharacters)
 {
@@ -138,8 +138,8 @@ TEST (Version, SplitsAtTheFirstTwoDots)
 
 TEST (Base64Text, DecodesUtf8AndStopsAtTheFirstCharacterOutsideTheAlphabet)
 {
-    EXPECT_EQ (zr::tz::decodeBase64Text (juce::Base64::toBase64 (notesWithMarkup.toRawUTF8(),
-                                                                  notesWithMarkup.getNumBytesAsUTF8())),
+    EXPECT_EQ (zr::tz::decodeBase64Text (
+                   juce::Base64::toBase64 (notesWithMarkup.toRawUTF8(), notesWithMarkup.getNumBytesAsUTF8())),
                notesWithMarkup);
     EXPECT_EQ (zr::tz::decodeBase64Text ("QUJD!REVG"), "ABC");
     EXPECT_EQ (zr::tz::decodeBase64Text ("QUI="), "AB");
@@ -184,8 +184,8 @@ TEST_F (UpdateCheckTest, ANewerVersionIsStoredAndReportedWithItsNotes)
 
 TEST_F (UpdateCheckTest, NotesSentAsPlainUtf8SurviveTheStore)
 {
-    server.reply (200, "{\"varnoth1plugin\": {\"linux\": \"1.5\", \"releasenotes\": \"" + notesWithMarkup.replace ("\"", "\\\"")
-                           + "\"}}");
+    server.reply (200, "{\"varnoth1plugin\": {\"linux\": \"1.5\", \"releasenotes\": \"" +
+                           notesWithMarkup.replace ("\"", "\\\"") + "\"}}");
     auto check = checkAgainstServer();
     EXPECT_TRUE (check.checkOnline());
     EXPECT_EQ (check.getStoredReleaseNotes(), notesWithMarkup);
@@ -199,8 +199,7 @@ TEST_F (UpdateCheckTest, TheTimeOfTheAnswerIsStoredAsLocalTime)
     EXPECT_FALSE (check.checkOnline());
 
     const auto stamp = store().getValue ("lastupdatecheck");
-    EXPECT_TRUE (std::regex_match (stamp.toStdString(),
-                                   std::regex (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
+    EXPECT_TRUE (std::regex_match (stamp.toStdString(), std::regex (R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
         << stamp;
     const auto parsed = UpdateCheck::parseLocalTime (stamp);
     ASSERT_TRUE (parsed.has_value());
@@ -311,8 +310,8 @@ TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
         server.reply (c.statusCode, c.body, c.missingBytes);
     auto check = c.serverListens
                      ? checkAgainstServer()
-                     : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
-                                                + documentPath));
+                     : checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort()) +
+                                                documentPath));
     check.setDeadlineMs (shortDeadlineMs);
 
     // Without a reply the stored answer (1.6) decides.
@@ -322,14 +321,14 @@ TEST_P (UpdateCheckNoReply, CountsAsNoConnectionAndChangesNothingStored)
 }
 
 INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
-                          ::testing::Values (NoReply { "ClosedPort", 200, {}, false, false },
-                                             NoReply { "TimeOut", 200, {}, true, true },
-                                             NoReply { "EmptyBody", 200, {}, true, false },
-                                             NoReply { "NotFound", 404, documentFor ("9.0", "x"), true, false },
-                                             NoReply { "ServerError", 500, "oops", true, false },
-                                             NoReply { "CutShort", 200,
-                                                       documentFor ("9.0", juce::String::repeatedString ("x", 1 << 18)),
-                                                       true, false, 100 }),
+                          ::testing::Values (NoReply {"ClosedPort", 200, {}, false, false},
+                                             NoReply {"TimeOut", 200, {}, true, true},
+                                             NoReply {"EmptyBody", 200, {}, true, false},
+                                             NoReply {"NotFound", 404, documentFor ("9.0", "x"), true, false},
+                                             NoReply {"ServerError", 500, "oops", true, false},
+                                             NoReply {"CutShort", 200,
+                                                      documentFor ("9.0", juce::String::repeatedString ("x", 1 << 18)),
+                                                      true, false, 100}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
@@ -412,8 +411,8 @@ TEST_F (UpdateCheckTest, AStoredNewerVersionIsReportedByTheNextCheckWithoutTheNe
     ASSERT_TRUE (checkAgainstServer().checkOnline());
 
     // A later instance reads the stored answer; its server would refuse the connection.
-    auto later = checkAgainst (juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort())
-                                          + documentPath));
+    auto later = checkAgainst (
+        juce::URL ("http://127.0.0.1:" + juce::String (LocalHttpServer::findClosedPort()) + documentPath));
     EXPECT_TRUE (later.isUpdateAvailable());
     EXPECT_FALSE (later.hasConnectionFailed());
     EXPECT_EQ (server.getRequestCount(), 1);

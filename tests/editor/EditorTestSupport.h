@@ -20,17 +20,17 @@ struct UpdateAnswers
     bool automaticAnswer = false;
     bool onlineAnswer = false;
     bool connectionFailed = false;
-    juce::String latestVersion{"1.5"};
-    juce::String releaseNotes{"Faster.<br>Smaller."};
+    juce::String latestVersion {"1.5"};
+    juce::String releaseNotes {"Faster.<br>Smaller."};
 
-    juce::WaitableEvent automaticGate{true};
-    std::atomic<bool> automaticStarted{false};
-    std::atomic<bool> automaticFinished{false};
-    std::atomic<bool> automaticCancelled{false};
-    std::atomic<bool> automaticOnMessageThread{false};
-    std::atomic<int> onlineChecks{0};
+    juce::WaitableEvent automaticGate {true};
+    std::atomic<bool> automaticStarted {false};
+    std::atomic<bool> automaticFinished {false};
+    std::atomic<bool> automaticCancelled {false};
+    std::atomic<bool> automaticOnMessageThread {false};
+    std::atomic<int> onlineChecks {0};
     std::atomic<int> onlineTimeLimitMs {0};
-    std::atomic<bool> onlineCheckSawAutomaticRunning{false};
+    std::atomic<bool> onlineCheckSawAutomaticRunning {false};
 
     UpdateAnswers() { automaticGate.signal(); }
 };
@@ -38,7 +38,7 @@ struct UpdateAnswers
 class FakeUpdateService : public IUpdateService
 {
 public:
-    explicit FakeUpdateService (std::shared_ptr<UpdateAnswers> answersToGive) : answers (std::move (answersToGive)) {}
+    explicit FakeUpdateService (std::shared_ptr<UpdateAnswers> answersToGive) : answers (std::move (answersToGive)) { }
 
     bool isUpdateAvailable() override
     {
@@ -58,7 +58,7 @@ public:
     bool checkOnline (int timeLimitMs) override
     {
         answers->onlineTimeLimitMs = timeLimitMs;
-        if (answers->automaticStarted && !answers->automaticFinished)
+        if (answers->automaticStarted && ! answers->automaticFinished)
             answers->onlineCheckSawAutomaticRunning = true;
         ++answers->onlineChecks;
         return answers->onlineAnswer;

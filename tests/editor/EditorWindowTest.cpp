@@ -106,14 +106,14 @@ TEST_F (EditorWindow, ClosedAt900ReopensAt900By702)
 TEST_F (EditorWindow, BypassButtonAnswersAtItsScaledPlaceInADoubledWindow)
 {
     auto editor = open();
-    editor->setBoundsConstrained ({ 0, 0, 1530, 1194 });
+    editor->setBoundsConstrained ({0, 0, 1530, 1194});
     auto* button = findNamed (*editor, "button soft bypass");
     ASSERT_NE (button, nullptr);
 
     // The button lies at (315, 23, 22, 22) in design pixels.
-    EXPECT_EQ (zr::tz::testing::clickAt (*editor, { 2 * 326, 2 * 34 }), button);
+    EXPECT_EQ (zr::tz::testing::clickAt (*editor, {2 * 326, 2 * 34}), button);
     EXPECT_TRUE (processor.getSoftBypass());
-    EXPECT_NE (zr::tz::testing::clickAt (*editor, { 326, 34 }), button);
+    EXPECT_NE (zr::tz::testing::clickAt (*editor, {326, 34}), button);
 }
 
 /** Writes a picture of the whole window for a person to look at. */
@@ -171,7 +171,7 @@ public:
 
 TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAwayWhenDismissed)
 {
-    if (!zr::tz::testing::hasDisplay())
+    if (! zr::tz::testing::hasDisplay())
         GTEST_SKIP() << "message boxes are windows: run under a display (scripts/test.sh uses Xvfb)";
 
     auto answers = std::make_shared<zr::tz::testing::UpdateAnswers>();
@@ -254,7 +254,7 @@ TEST_F (EditorWindow, AsksForNoRepaintWhileNothingChangesAndOnlyForTheMetersWhen
 
 TEST_F (EditorWindow, OpensAsADesktopWindowThatKeepsItsRatio)
 {
-    if (!zr::tz::testing::hasDisplay())
+    if (! zr::tz::testing::hasDisplay())
         GTEST_SKIP() << "needs a display (scripts/test.sh uses Xvfb)";
 
     auto editor = open();

@@ -11,7 +11,6 @@
 #include <ostream>
 #include <string>
 
-
 namespace
 {
 using namespace zr::tz;
@@ -240,14 +239,14 @@ TEST_P (ManualUpdateCheck, ShowsTheOverlayOrTheMessageAndTheUpdateButtonExactlyW
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, ManualUpdateCheck,
-                          ::testing::Values (ManualCheckCase{"NewerVersion", true, false, true, nullptr, nullptr,
-                                                             juce::MessageBoxIconType::NoIcon},
-                                             ManualCheckCase{"NoConnection", false, true, false, "Network issue",
-                                                             "Could not connect to Corvanta's server.",
-                                                             juce::MessageBoxIconType::WarningIcon},
-                                             ManualCheckCase{"UpToDate", false, false, false, "No available update",
-                                                             "You are running the latest version of Varnoth.",
-                                                             juce::MessageBoxIconType::NoIcon}),
+                          ::testing::Values (ManualCheckCase {"NewerVersion", true, false, true, nullptr, nullptr,
+                                                              juce::MessageBoxIconType::NoIcon},
+                                             ManualCheckCase {"NoConnection", false, true, false, "Network issue",
+                                                              "Could not connect to Corvanta's server.",
+                                                              juce::MessageBoxIconType::WarningIcon},
+                                             ManualCheckCase {"UpToDate", false, false, false, "No available update",
+                                                              "You are running the latest version of Varnoth.",
+                                                              juce::MessageBoxIconType::NoIcon}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (MainComponentTest, UpdateButtonIsHiddenBeforeTheMessageOfACheckThatFindsNoUpdate)
@@ -284,7 +283,7 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
     auto answers = std::make_shared<UpdateAnswers>();
     answers->automaticAnswer = true;
     TestPanel panel (processor, answers);
-    while (!answers->automaticFinished)
+    while (! answers->automaticFinished)
         juce::Thread::yield();
     EXPECT_FALSE (findNamed (panel, "button update")->isVisible());
     EXPECT_FALSE (findNamed (panel, "UpdateOverlay")->isVisible());
@@ -296,8 +295,7 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
 class HangGuard : public juce::Thread
 {
 public:
-    explicit HangGuard (UpdateAnswers& answersToRelease)
-        : juce::Thread ("hang guard"), answers (answersToRelease)
+    explicit HangGuard (UpdateAnswers& answersToRelease) : juce::Thread ("hang guard"), answers (answersToRelease)
     {
         EXPECT_TRUE (startThread());
     }
@@ -319,8 +317,8 @@ private:
     }
 
     UpdateAnswers& answers;
-    juce::WaitableEvent testDone{true};
-    std::atomic<bool> released{false};
+    juce::WaitableEvent testDone {true};
+    std::atomic<bool> released {false};
 };
 
 TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingCancelsIt)
@@ -331,7 +329,7 @@ TEST (MainComponentUpdates, AutomaticCheckRunsOffTheMessageThreadAndClosingCance
     HangGuard guard (*answers);
     {
         TestPanel panel (processor, answers);
-        while (!answers->automaticStarted)
+        while (! answers->automaticStarted)
             juce::Thread::yield();
         EXPECT_FALSE (answers->automaticOnMessageThread);
         EXPECT_FALSE (answers->automaticFinished) << "the panel was built while the check still waited";
@@ -349,7 +347,7 @@ TEST (MainComponentUpdates, ManualCheckCancelsTheAutomaticCheckAndKeepsWithinOne
     answers->onlineAnswer = true;
     HangGuard guard (*answers);
     TestPanel panel (processor, answers);
-    while (!answers->automaticStarted)
+    while (! answers->automaticStarted)
         juce::Thread::yield();
 
     panel.checkForUpdates();

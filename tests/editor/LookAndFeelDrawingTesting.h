@@ -71,8 +71,8 @@ protected:
 
     ~LookAndFeelDrawingTest() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
-    static inline const juce::Colour accentThumb{0xffff0000};
-    static inline const juce::Colour black{0xff000000};
+    static inline const juce::Colour accentThumb {0xffff0000};
+    static inline const juce::Colour black {0xff000000};
 
     std::unique_ptr<LookAndFeel_Global> lookAndFeel = std::make_unique<LookAndFeel_Global>();
 };

@@ -12,7 +12,7 @@ using zr::tz::LookAndFeel_Global;
 
 constexpr int sampleWidth = 760;
 constexpr int sampleHeight = 430;
-const juce::Rectangle<int> accentSwatch{20, 300, 56, 36};
+const juce::Rectangle<int> accentSwatch {20, 300, 56, 36};
 
 struct Swatch
 {
@@ -93,7 +93,7 @@ private:
             area.translate (area.getWidth() + 16, 0);
         }
 
-        const juce::Rectangle<float> gradientArea{20.0f, 360.0f, 200.0f, 40.0f};
+        const juce::Rectangle<float> gradientArea {20.0f, 360.0f, 200.0f, 40.0f};
         g.setGradientFill (lookAndFeel.getAccentGradient (gradientArea));
         g.fillRoundedRectangle (gradientArea, 4.0f);
         g.setColour (juce::Colour (0xff147ec1));

@@ -13,8 +13,8 @@ using zr::tz::testing::LookAndFeelDrawingTest;
 
 constexpr int sheetWidth = 760;
 constexpr int sheetHeight = 560;
-const juce::Colour sheetBackground{0xff0d1b24};
-const juce::Rectangle<int> menuArea{440, 300, 220, 0}; // height follows the items
+const juce::Colour sheetBackground {0xff0d1b24};
+const juce::Rectangle<int> menuArea {440, 300, 220, 0}; // height follows the items
 
 struct MenuItem
 {
@@ -180,7 +180,7 @@ private:
     juce::OwnedArray<juce::TextButton> buttons;
     juce::OwnedArray<juce::ToggleButton> toggles;
     juce::OwnedArray<juce::Slider> sliders;
-    juce::TabbedButtonBar tabs{juce::TabbedButtonBar::TabsAtTop};
+    juce::TabbedButtonBar tabs {juce::TabbedButtonBar::TabsAtTop};
 };
 
 class WidgetSheetTest : public LookAndFeelDrawingTest

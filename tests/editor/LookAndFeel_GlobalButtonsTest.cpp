@@ -82,7 +82,7 @@ class MenuBarButton : public ButtonDrawing
 {
 protected:
     zr::tz::varnoth::v1::VarnothProcessor processor;
-    zr::tz::MainMenuBar bar{processor, nullptr};
+    zr::tz::MainMenuBar bar {processor, nullptr};
 };
 
 TEST_F (MenuBarButton, GetsNoBackground)
@@ -170,7 +170,7 @@ TEST_P (CompareButton, LightsTheLetterNamedBySuffix)
 
     const auto image = renderComponent (button, black);
 
-    if (!c.anythingDrawn)
+    if (! c.anythingDrawn)
     {
         EXPECT_TRUE (isUniform (image, black));
         return;
@@ -225,7 +225,7 @@ class SwitchToggle : public ButtonDrawing, public ::testing::WithParamInterface<
 TEST_P (SwitchToggle, KnobIsASquareAtTheEndOfItsState)
 {
     const auto& c = GetParam();
-    const juce::Colour track{0xff2d4757};
+    const juce::Colour track {0xff2d4757};
     juce::ToggleButton toggle ("mono");
     toggle.setName ("switch mono");
     toggle.setSize (c.width, c.height);

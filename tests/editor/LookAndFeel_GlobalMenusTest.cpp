@@ -11,8 +11,8 @@ using zr::tz::testing::maxRedIn;
 using zr::tz::testing::renderComponent;
 using zr::tz::testing::renderImage;
 
-const juce::Colour menuFrame{0xff4e5961};
-const juce::Colour menuBody{0xff223039};
+const juce::Colour menuFrame {0xff4e5961};
+const juce::Colour menuBody {0xff223039};
 
 class MenuDrawing : public LookAndFeelDrawingTest
 {
@@ -117,7 +117,7 @@ TEST_P (PopupItemHighlight, ReachesOneRowBeyondTheItem)
     EXPECT_EQ (black, image.getPixelAt (100, 49));
 
     // The text: dark on the highlight, else white at full or half alpha over black.
-    const juce::Rectangle<int> textArea{23, 25, 60, 22};
+    const juce::Rectangle<int> textArea {23, 25, 60, 22};
     if (c.expectHighlight)
     {
         int darkest = 255;

@@ -13,9 +13,9 @@ using MainMenuBarTest = MenuBarFixture;
 
 TEST_F (MainMenuBarTest, RowHoldsTheItemsInOrderAtTheRightEdge)
 {
-    const juce::StringArray expectedOrder{"button undo",        "button redo",        "button a b;A",
-                                          "button a b copy",    "button preset prev", "button preset",
-                                          "button preset next", "button update",      "info menu"};
+    const juce::StringArray expectedOrder {"button undo",        "button redo",        "button a b;A",
+                                           "button a b copy",    "button preset prev", "button preset",
+                                           "button preset next", "button update",      "info menu"};
     juce::StringArray order;
     for (auto* barItem : bar->getBarItems())
         order.add (barItem->getName());
@@ -196,7 +196,7 @@ TEST_F (MainMenuBarTest, HostRestoreOnAnotherThreadUpdatesTheBarLater)
 
 TEST_F (MainMenuBarTest, ClosingWhileThePresetMenuIsOpenIsSafe)
 {
-    if (!hasDisplay())
+    if (! hasDisplay())
         GTEST_SKIP() << "A popup menu needs a display";
 
     addPreset ("Alpha.zrp");
@@ -212,7 +212,7 @@ TEST_F (MainMenuBarTest, ClosingWhileThePresetMenuIsOpenIsSafe)
 
 TEST_F (MainMenuBarTest, ClosingWhileAFileChooserIsOpenIsSafe)
 {
-    if (!hasDisplay())
+    if (! hasDisplay())
         GTEST_SKIP() << "A file chooser needs a display";
 
     // The bar's own chooser, not the test's stand-in.

@@ -90,7 +90,7 @@ inline juce::String describeMenu (const juce::PopupMenu& menu)
             entry << "#" << item.itemID;
         if (item.isTicked)
             entry << "*";
-        if (!item.isEnabled && item.subMenu == nullptr)
+        if (! item.isEnabled && item.subMenu == nullptr)
             entry << "!";
         entries.add (entry);
     }

@@ -24,7 +24,7 @@ class RecordingPanel : public juce::Component
 public:
     RecordingPanel() { setSize (designWidth, designHeight); }
     void mouseDown (const juce::MouseEvent& e) override { pressedAt = e.position; }
-    juce::Point<float> pressedAt{-1.0f, -1.0f};
+    juce::Point<float> pressedAt {-1.0f, -1.0f};
 };
 
 class PluginEditorTest : public ::testing::Test
@@ -99,10 +99,10 @@ TEST_P (PluginEditorHostResize, KeepsTheRatioAndLimitsAndDrawsThePanelScaled)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, PluginEditorHostResize,
-                          ::testing::Values (HostResize{{0, 0, 1000, 780}, {0, 0, 1000, 780}},
-                                             HostResize{{0, 0, 1000, 597}, {0, 0, 1000, 780}},
-                                             HostResize{{0, 0, 2000, 1561}, {0, 0, 1530, 1194}},
-                                             HostResize{{0, 0, 300, 234}, {0, 0, 510, 398}}));
+                          ::testing::Values (HostResize {{0, 0, 1000, 780}, {0, 0, 1000, 780}},
+                                             HostResize {{0, 0, 1000, 597}, {0, 0, 1000, 780}},
+                                             HostResize {{0, 0, 2000, 1561}, {0, 0, 1530, 1194}},
+                                             HostResize {{0, 0, 300, 234}, {0, 0, 510, 398}}));
 
 TEST_F (PluginEditorTest, SizeSetWithoutTheConstrainerTakesTheHeightOfTheRatio)
 {
@@ -150,13 +150,13 @@ TEST_P (PluginEditorStoredWidth, OpensAtAPositiveStoredWidthElseAtTheDesignSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, PluginEditorStoredWidth,
-                          ::testing::Values (StoredWidth{"1000", 1000, 780}, StoredWidth{"765", 765, 597},
-                                             StoredWidth{"900.7", 900, 702},
+                          ::testing::Values (StoredWidth {"1000", 1000, 780}, StoredWidth {"765", 765, 597},
+                                             StoredWidth {"900.7", 900, 702},
                                              // The limits act on resizing, not on the stored width.
-                                             StoredWidth{"2000", 2000, 1560}, StoredWidth{"400", 400, 312},
-                                             StoredWidth{"wide", 765, 597}, StoredWidth{"", 765, 597},
-                                             StoredWidth{"0", 765, 597}, StoredWidth{"-300", 765, 597},
-                                             StoredWidth{"1e300", 765, 597}, StoredWidth{"nan", 765, 597}));
+                                             StoredWidth {"2000", 2000, 1560}, StoredWidth {"400", 400, 312},
+                                             StoredWidth {"wide", 765, 597}, StoredWidth {"", 765, 597},
+                                             StoredWidth {"0", 765, 597}, StoredWidth {"-300", 765, 597},
+                                             StoredWidth {"1e300", 765, 597}, StoredWidth {"nan", 765, 597}));
 
 TEST_F (PluginEditorTest, PanelReceivesMousePositionsInDesignCoordinates)
 {
@@ -230,7 +230,8 @@ TEST_P (PluginEditorParameterIndex, AnswersTheMainComponentsIndexAndMinusOneForA
 }
 
 INSTANTIATE_TEST_SUITE_P (Indices, PluginEditorParameterIndex,
-                          ::testing::Values (std::pair{5, 5}, std::pair{0, 0}, std::pair{-1, -1}, std::pair{-7, -1}));
+                          ::testing::Values (std::pair {5, 5}, std::pair {0, 0}, std::pair {-1, -1},
+                                             std::pair {-7, -1}));
 
 TEST_F (PluginEditorTest, AnswersMinusOneForAMainComponentOfAnotherKind)
 {

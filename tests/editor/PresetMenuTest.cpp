@@ -177,7 +177,7 @@ struct SaveAsCase
     const char* name;
     const char* typed; // below the preset folder, or below "elsewhere" beside it
     bool insideFolder;
-    const char* written; // the file that must appear
+    const char* written;   // the file that must appear
     const char* shownName; // the current preset's name afterwards; nullptr: not made current
 };
 

@@ -86,14 +86,14 @@ TEST_P (BiquadDesignResponse, HasItsGainAtDcCornerAndNyquist)
 INSTANTIATE_TEST_SUITE_P (Sections, BiquadDesignResponse,
                           ::testing::Values (
                               // A resonant high-pass has the gain Q at its corner.
-                              DesignCase{Kind::highPass, 94.0, 0.8, 0.0, kMinusInf, 20.0 * std::log10 (0.8), 0.0},
-                              DesignCase{Kind::highPass, 1000.0, 2.0, 0.0, kMinusInf, 20.0 * std::log10 (2.0), 0.0},
+                              DesignCase {Kind::highPass, 94.0, 0.8, 0.0, kMinusInf, 20.0 * std::log10 (0.8), 0.0},
+                              DesignCase {Kind::highPass, 1000.0, 2.0, 0.0, kMinusInf, 20.0 * std::log10 (2.0), 0.0},
                               // Cookbook shelves reach half their gain in dB at the shelf frequency.
-                              DesignCase{Kind::highShelf, 342.0, 0.35, -20.0, 0.0, -10.0, -20.0},
-                              DesignCase{Kind::highShelf, 1000.0, 0.7, 6.0, 0.0, 3.0, 6.0},
-                              DesignCase{Kind::lowShelf, 342.0, 0.35, 12.0, 12.0, 6.0, 0.0},
-                              DesignCase{Kind::lowShelf, 1000.0, 0.7, -6.0, -6.0, -3.0, 0.0},
-                              DesignCase{Kind::lowShelf, 342.0, 0.35, 0.0, 0.0, 0.0, 0.0}));
+                              DesignCase {Kind::highShelf, 342.0, 0.35, -20.0, 0.0, -10.0, -20.0},
+                              DesignCase {Kind::highShelf, 1000.0, 0.7, 6.0, 0.0, 3.0, 6.0},
+                              DesignCase {Kind::lowShelf, 342.0, 0.35, 12.0, 12.0, 6.0, 0.0},
+                              DesignCase {Kind::lowShelf, 1000.0, 0.7, -6.0, -6.0, -3.0, 0.0},
+                              DesignCase {Kind::lowShelf, 342.0, 0.35, 0.0, 0.0, 0.0, 0.0}));
 
 TEST (BiquadDesigns, ShelvesForCrossoverAt114HzStepBy32Db)
 {
@@ -121,11 +121,11 @@ TEST_P (BiquadDesignRefusal, RefusesUnusableValuesAndWritesNothing)
         double q;
         double gainDb;
     };
-    for (const Bad& bad : {Bad{0, 100.0, 0.7, 0.0}, Bad{kRate, 100.0, 0.0, 0.0}, Bad{kRate, 100.0, -1.0, 0.0},
-                           Bad{kRate, 100.0, nan, 0.0}, Bad{kRate, 0.0, 0.7, 0.0}, Bad{kRate, -5.0, 0.7, 0.0},
-                           Bad{kRate, 24000.5, 0.7, 0.0}, Bad{kRate, nan, 0.7, 0.0}, Bad{kRate, inf, 0.7, 0.0}})
+    for (const Bad& bad : {Bad {0, 100.0, 0.7, 0.0}, Bad {kRate, 100.0, 0.0, 0.0}, Bad {kRate, 100.0, -1.0, 0.0},
+                           Bad {kRate, 100.0, nan, 0.0}, Bad {kRate, 0.0, 0.7, 0.0}, Bad {kRate, -5.0, 0.7, 0.0},
+                           Bad {kRate, 24000.5, 0.7, 0.0}, Bad {kRate, nan, 0.7, 0.0}, Bad {kRate, inf, 0.7, 0.0}})
     {
-        BiquadCoefficients c{7.0, 6.0, 5.0, 4.0, 3.0};
+        BiquadCoefficients c {7.0, 6.0, 5.0, 4.0, 3.0};
         EXPECT_FALSE (designFor (c, GetParam(), bad.rate, bad.hz, bad.q, bad.gainDb))
             << bad.rate << " " << bad.hz << " " << bad.q;
         EXPECT_EQ (c.b0, 7.0);

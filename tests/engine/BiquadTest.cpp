@@ -46,9 +46,9 @@ TEST_P (DesignLowPass, UnityAtDcGainQAtCornerZeroAtNyquist)
 }
 
 INSTANTIATE_TEST_SUITE_P (Corners, DesignLowPass,
-                          ::testing::Values (LowPassCase{48000, 12.0, 0.7}, LowPassCase{44100, 10.0, 0.5},
-                                             LowPassCase{44100, 90.0, 2.4}, LowPassCase{96000, 320.0, 2.4},
-                                             LowPassCase{384000, 300.0, 2.0}, LowPassCase{48000, 1000.0, 0.8}));
+                          ::testing::Values (LowPassCase {48000, 12.0, 0.7}, LowPassCase {44100, 10.0, 0.5},
+                                             LowPassCase {44100, 90.0, 2.4}, LowPassCase {96000, 320.0, 2.4},
+                                             LowPassCase {384000, 300.0, 2.0}, LowPassCase {48000, 1000.0, 0.8}));
 
 TEST (DesignLowPassRefusal, RefusesBadArgumentsAndLeavesCoefficientsUntouched)
 {
@@ -59,10 +59,10 @@ TEST (DesignLowPassRefusal, RefusesBadArgumentsAndLeavesCoefficientsUntouched)
         double q;
         double gainDb;
     };
-    for (const auto& bad : {Bad{0, 0.7, 0.0}, Bad{48000, 0.0, 0.0}, Bad{48000, -1.0, 0.0}, Bad{48000, nan, 0.0},
-                            Bad{48000, 0.7, 1.0}, Bad{48000, 0.7, nan}})
+    for (const auto& bad : {Bad {0, 0.7, 0.0}, Bad {48000, 0.0, 0.0}, Bad {48000, -1.0, 0.0}, Bad {48000, nan, 0.0},
+                            Bad {48000, 0.7, 1.0}, Bad {48000, 0.7, nan}})
     {
-        BiquadCoefficients c{1.0, 2.0, 3.0, 4.0, 5.0};
+        BiquadCoefficients c {1.0, 2.0, 3.0, 4.0, 5.0};
         EXPECT_FALSE (designLowPass (c, bad.rate, 100.0, bad.q, bad.gainDb)) << bad.rate << " " << bad.q;
         EXPECT_EQ (c.b0, 1.0);
         EXPECT_EQ (c.b1, 2.0);
@@ -76,7 +76,7 @@ TEST (Biquad, DefaultSectionPassesInputUnchanged)
 {
     BiquadCoefficients c;
     BiquadState s;
-    std::vector<double> x{1.0, -0.5, 0.25, 3.0};
+    std::vector<double> x {1.0, -0.5, 0.25, 3.0};
     const auto expected = x;
     processBiquad (c, s, x.data(), x.size());
     EXPECT_EQ (x, expected);

@@ -18,5 +18,5 @@ TEST (DoubleLanesAbsolute, ClearsOnlyTheSignAsStdAbsDoes)
             EXPECT_FALSE (std::signbit (a[lane]));
         }
     }
-    EXPECT_TRUE (std::isnan (absolute (DoubleLanes{nan, -nan})[1]));
+    EXPECT_TRUE (std::isnan (absolute (DoubleLanes {nan, -nan})[1]));
 }

@@ -14,9 +14,9 @@ constexpr float kOff = -std::numeric_limits<float>::infinity();
 SubharmonicEngine::Controls defaultControls()
 {
     SubharmonicEngine::Controls c;
-    c.bandEdgesHz = { 10.0f, 36.0f, 72.0f, 114.0f };
-    c.subGainDb = { kOff, kOff, kOff };
-    c.subDynamics = { 1.0f, 1.0f, 1.0f };
+    c.bandEdgesHz = {10.0f, 36.0f, 72.0f, 114.0f};
+    c.subGainDb = {kOff, kOff, kOff};
+    c.subDynamics = {1.0f, 1.0f, 1.0f};
     c.satGainDb = kOff;
     c.satDrive = 1.0f;
     c.satLowpassHz = 300.0f;
@@ -68,15 +68,15 @@ TEST_P (DynamicParametersCrossover, DerivesFiltersFromCrossoverC)
 }
 
 INSTANTIATE_TEST_SUITE_P (RangeEnds, DynamicParametersCrossover,
-                          ::testing::Values (CrossoverCase { 110.0f, 90.0f, 330.0f, 107.5f },
-                                             CrossoverCase { 196.0f, 176.0f, 588.0f, 150.5f }));
+                          ::testing::Values (CrossoverCase {110.0f, 90.0f, 330.0f, 107.5f},
+                                             CrossoverCase {196.0f, 176.0f, 588.0f, 150.5f}));
 
 TEST (DynamicParameters, MakeupGainWithAllDrivesZeroDependsOnSatDriveOnly)
 {
-    for (float satDrive : { 1.0f, 5.0f, 18.0f })
+    for (float satDrive : {1.0f, 5.0f, 18.0f})
     {
         auto c = defaultControls();
-        c.subGainDb = { 12.0f, 0.0f, -6.0f };
+        c.subGainDb = {12.0f, 0.0f, -6.0f};
         c.satDrive = satDrive;
         const auto d = SubharmonicEngine::makeDynamicParameters (c);
         EXPECT_NEAR (d.satMakeupGainDb, -20.0 * std::log10 (0.6 + 0.35 * satDrive), 1e-5) << satDrive;
@@ -86,14 +86,14 @@ TEST (DynamicParameters, MakeupGainWithAllDrivesZeroDependsOnSatDriveOnly)
 TEST (DynamicParameters, DriveSumAboveOneRaisesMakeupAndOffSubsAddNothing)
 {
     auto c = defaultControls();
-    c.subGainDb = { kOff, 0.0f, kOff };
-    c.subDrive = { 3.0f, 4.0f, 10.0f };
+    c.subGainDb = {kOff, 0.0f, kOff};
+    c.subDrive = {3.0f, 4.0f, 10.0f};
     const auto d = SubharmonicEngine::makeDynamicParameters (c);
     EXPECT_TRUE (std::isfinite (d.satMakeupGainDb));
     EXPECT_NEAR (d.satMakeupGainDb, -20.0 * std::log10 (4.0 * 0.6 + 0.35), 1e-5);
 
-    c.subGainDb = { 0.0f, kOff, kOff };
-    c.subDrive = { 3.0f, 0.0f, 0.0f }; // sub A counts half: 1.5
+    c.subGainDb = {0.0f, kOff, kOff};
+    c.subDrive = {3.0f, 0.0f, 0.0f}; // sub A counts half: 1.5
     EXPECT_NEAR (SubharmonicEngine::makeDynamicParameters (c).satMakeupGainDb, -20.0 * std::log10 (1.5 * 0.6 + 0.35),
                  1e-5);
 }
@@ -102,9 +102,9 @@ TEST (DynamicParameters, BypassSilencesSubsAndSaturationAndOpensTheDryPath)
 {
     auto c = defaultControls();
     c.bypass = true;
-    c.subGainDb = { 6.0f, 0.0f, -3.0f };
-    c.subDrive = { 1.0f, 2.0f, 3.0f };
-    c.subMute = { true, false, true };
+    c.subGainDb = {6.0f, 0.0f, -3.0f};
+    c.subDrive = {1.0f, 2.0f, 3.0f};
+    c.subMute = {true, false, true};
     c.satGainDb = 12.0f;
     c.satMute = true;
     c.originalGainDb = -12.0f;
@@ -118,13 +118,15 @@ TEST (DynamicParameters, BypassSilencesSubsAndSaturationAndOpensTheDryPath)
     EXPECT_EQ (d.outputGainDb, 0.0f);
     EXPECT_FALSE (d.dryMute);
     EXPECT_TRUE (d.satMute);
-    EXPECT_EQ (d.subMute, (std::array<bool, 3> { true, false, true }));
-    EXPECT_EQ (d.subDrive, (std::array<float, 3> { 1.0f, 2.0f, 3.0f }));
+    EXPECT_EQ (d.subMute, (std::array<bool, 3> {true, false, true}));
+    EXPECT_EQ (d.subDrive, (std::array<float, 3> {1.0f, 2.0f, 3.0f}));
     // The make-up gain is computed from the unbypassed gains.
-    EXPECT_EQ (d.satMakeupGainDb, SubharmonicEngine::makeDynamicParameters ([&] {
-                                      auto u = c;
-                                      u.bypass = false;
-                                      return u;
-                                  }())
+    EXPECT_EQ (d.satMakeupGainDb, SubharmonicEngine::makeDynamicParameters (
+                                      [&]
+                                      {
+                                          auto u = c;
+                                          u.bypass = false;
+                                          return u;
+                                      }())
                                       .satMakeupGainDb);
 }

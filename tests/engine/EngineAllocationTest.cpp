@@ -12,8 +12,8 @@
 // AllocationCounter counts.
 namespace
 {
-std::atomic<bool> counting { false };
-std::atomic<std::size_t> allocations { 0 };
+std::atomic<bool> counting {false};
+std::atomic<std::size_t> allocations {0};
 
 struct AllocationCounter
 {
@@ -72,18 +72,18 @@ TEST_P (EngineAllocation, ProcessAndUpdateAllocateNothingAfterPrepare)
     Signal s = concat (concat (noise (channels, 12 * hop, 14), constant (channels, 40 * hop, 0.0f)),
                        noise (channels, 12 * hop, 15));
     SubharmonicEngine::Controls c;
-    c.subGainDb = { 0.0f, -6.0f, 3.0f };
-    c.subDrive = { 1.0f, 2.0f, 3.0f };
+    c.subGainDb = {0.0f, -6.0f, 3.0f};
+    c.subDrive = {1.0f, 2.0f, 3.0f};
     c.satGainDb = -3.0f;
     c.dryMute = true;
-    std::vector<SubharmonicEngine::DynamicParameters> settings { SubharmonicEngine::makeDynamicParameters (c) };
+    std::vector<SubharmonicEngine::DynamicParameters> settings {SubharmonicEngine::makeDynamicParameters (c)};
     c.satLowpassHz = 700.0f;
     c.bandEdgesHz[3] = 150.0f;
-    c.subAttack = { 1.0f, 0.5f, 0.0f };
+    c.subAttack = {1.0f, 0.5f, 0.0f};
     c.dryMute = false;
     settings.push_back (SubharmonicEngine::makeDynamicParameters (c));
 
-    const std::vector<std::size_t> pattern { 64, 1, 511, 4096, 3 * hop + 5, 128 };
+    const std::vector<std::size_t> pattern {64, 1, 511, 4096, 3 * hop + 5, 128};
     std::size_t bad = 0;
     const AllocationCounter counter;
     std::size_t next = 0;
@@ -100,8 +100,8 @@ TEST_P (EngineAllocation, ProcessAndUpdateAllocateNothingAfterPrepare)
 }
 
 INSTANTIATE_TEST_SUITE_P (Engines, EngineAllocation,
-                          ::testing::Values (AllocationCase { 44100, 1 }, AllocationCase { 48000, 2 },
-                                             AllocationCase { 96000, 2 }));
+                          ::testing::Values (AllocationCase {44100, 1}, AllocationCase {48000, 2},
+                                             AllocationCase {96000, 2}));
 
 TEST (EngineAllocation, CounterSeesAnAllocation)
 {

@@ -27,7 +27,7 @@ inline SubharmonicEngine::StaticParameters staticsFor (int rate, int channels)
 inline SubharmonicEngine::DynamicParameters transparent()
 {
     SubharmonicEngine::Controls c;
-    c.subGainDb = { kOff, kOff, kOff };
+    c.subGainDb = {kOff, kOff, kOff};
     c.satGainDb = kOff;
     c.originalGainDb = 0.0f;
     c.outputGainDb = 0.0f;

@@ -38,12 +38,12 @@ TEST_P (EqualLoudnessGain, MatchesReferenceValues)
 // where the tolerance is 0.005, otherwise the exact cap).
 INSTANTIATE_TEST_SUITE_P (
     Cases, EqualLoudnessGain,
-    ::testing::Values (GainCase{100.0, 0.1, 50.0, 3.306, 0.005}, GainCase{100.0, 0.01, 50.0, 4.649, 0.005},
-                       GainCase{60.0, 0.1, 30.0, 5.005, 0.005},
+    ::testing::Values (GainCase {100.0, 0.1, 50.0, 3.306, 0.005}, GainCase {100.0, 0.01, 50.0, 4.649, 0.005},
+                       GainCase {60.0, 0.1, 30.0, 5.005, 0.005},
                        // The two directions are not exact inverses: a sub at the partial's own frequency.
-                       GainCase{100.0, 0.1, 100.0, 1.0033, 0.0005}, GainCase{1000.0, 0.1, 1000.0, 1.0038, 0.0005},
+                       GainCase {100.0, 0.1, 100.0, 1.0033, 0.0005}, GainCase {1000.0, 0.1, 1000.0, 1.0038, 0.0005},
                        // No partial, and a partial below 0 phon whose 20 Hz sub is inaudible: the cap.
-                       GainCase{100.0, 0.0, 50.0, 10.0, 0.0}, GainCase{100.0, 1e-6, 20.0, 10.0, 0.0}));
+                       GainCase {100.0, 0.0, 50.0, 10.0, 0.0}, GainCase {100.0, 1e-6, 20.0, 10.0, 0.0}));
 
 TEST (EqualLoudnessGainLimits, NeverExceedsTheCapAndStaysFinite)
 {
@@ -101,17 +101,17 @@ TEST_P (EqualLoudnessLookup, ReturnsRowsEndsAndInterpolation)
 INSTANTIATE_TEST_SUITE_P (Rows, EqualLoudnessLookup,
                           ::testing::Values (
                               // Below the table and at its first row: the 10 Hz row.
-                              LookupCase{0.0, 0.595, -39.0, 98.0}, LookupCase{5.0, 0.595, -39.0, 98.0},
-                              LookupCase{10.0, 0.595, -39.0, 98.0},
+                              LookupCase {0.0, 0.595, -39.0, 98.0}, LookupCase {5.0, 0.595, -39.0, 98.0},
+                              LookupCase {10.0, 0.595, -39.0, 98.0},
                               // Halfway between the two extension rows.
-                              LookupCase{12.5, 0.5775, -37.0, 93.0},
+                              LookupCase {12.5, 0.5775, -37.0, 93.0},
                               // The standard's 31.5 Hz row sits at 32 Hz, so 31.5 Hz is 13/14 of the way from 25 Hz.
-                              LookupCase{31.5, 0.506 + (0.480 - 0.506) * 6.5 / 7.0, -27.2 + (-23.0 + 27.2) * 6.5 / 7.0,
-                                         68.7 + (59.5 - 68.7) * 6.5 / 7.0},
-                              LookupCase{32.0, 0.480, -23.0, 59.5}, LookupCase{1000.0, 0.250, 0.0, 2.4},
-                              LookupCase{12500.0, 0.301, -3.1, 12.3},
+                              LookupCase {31.5, 0.506 + (0.480 - 0.506) * 6.5 / 7.0, -27.2 + (-23.0 + 27.2) * 6.5 / 7.0,
+                                          68.7 + (59.5 - 68.7) * 6.5 / 7.0},
+                              LookupCase {32.0, 0.480, -23.0, 59.5}, LookupCase {1000.0, 0.250, 0.0, 2.4},
+                              LookupCase {12500.0, 0.301, -3.1, 12.3},
                               // Above the table: the 12500 Hz row.
-                              LookupCase{20000.0, 0.301, -3.1, 12.3}));
+                              LookupCase {20000.0, 0.301, -3.1, 12.3}));
 
 TEST (EqualLoudnessTable, HoldsThirtyOneAscendingRows)
 {

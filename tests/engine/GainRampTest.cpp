@@ -32,12 +32,12 @@ TEST_P (GainRampCases, ScalesLinearlyAndReachesTargetAtNextHop)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, GainRampCases,
-                          ::testing::Values (GainRampCase { 1.0, 0.0 }, GainRampCase { 0.0, 1.0 }, GainRampCase { 0.5, 2.0 },
-                                             GainRampCase { 1.0, 1.0 }, GainRampCase { 0.00001, 3.98 }));
+                          ::testing::Values (GainRampCase {1.0, 0.0}, GainRampCase {0.0, 1.0}, GainRampCase {0.5, 2.0},
+                                             GainRampCase {1.0, 1.0}, GainRampCase {0.00001, 3.98}));
 
 TEST (GainRamp, UnityRampLeavesSamplesBitForBit)
 {
-    std::vector<double> samples { 0.1, -0.3, 1e-300, 7.25 };
+    std::vector<double> samples {0.1, -0.3, 1e-300, 7.25};
     const auto kept = samples;
     GainRamp::apply (samples, 1.0, 1.0);
     EXPECT_EQ (samples, kept);
@@ -48,7 +48,7 @@ TEST (GainRamp, ApplyToViewScalesEveryChannel)
     std::vector<double> storage;
     auto view = makeContiguousView (storage, 2, 4);
     std::fill (storage.begin(), storage.end(), 2.0);
-    GainRamp ramp { 0.0, 1.0 };
+    GainRamp ramp {0.0, 1.0};
     ramp.applyToView (view);
     for (std::uint32_t c = 0; c < 2; ++c)
         for (std::size_t i = 0; i < 4; ++i)

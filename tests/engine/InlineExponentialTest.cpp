@@ -41,9 +41,9 @@ TEST_P (InlineExpAgainstLibrary, StaysWithinOneRoundingOfStdExp)
 }
 
 INSTANTIATE_TEST_SUITE_P (Arguments, InlineExpAgainstLibrary,
-                          ::testing::Values (ExpRange{-0.35, 0.35}, ExpRange{-10.0, 10.0}, ExpRange{-60.0, 60.0},
+                          ::testing::Values (ExpRange {-0.35, 0.35}, ExpRange {-10.0, 10.0}, ExpRange {-60.0, 60.0},
                                              // results near the smallest and largest normal doubles
-                                             ExpRange{-kInlineExpLimit, -690.0}, ExpRange{690.0, kInlineExpLimit}));
+                                             ExpRange {-kInlineExpLimit, -690.0}, ExpRange {690.0, kInlineExpLimit}));
 
 TEST (InlineExp, ExactWhereTheLibraryIs)
 {
@@ -68,7 +68,7 @@ TEST (InlineExp, TwoLaneFormGivesEachLaneTheScalarValue)
     {
         const double a = argument (random);
         const double b = i % 89 == 0 ? 750.0 : -a;
-        const DoubleLanes lanes = inlineExp (DoubleLanes{a, b});
+        const DoubleLanes lanes = inlineExp (DoubleLanes {a, b});
         ASSERT_EQ (lanes[0], inlineExp (a)) << a;
         ASSERT_EQ (lanes[1], inlineExp (b)) << b;
     }

@@ -71,11 +71,11 @@ TEST_P (LevelMeterReadings, ReadsPeakAndRmsInDb)
 
 INSTANTIATE_TEST_SUITE_P (
     Signals, LevelMeterReadings,
-    ::testing::Values (LevelMeterCase { "silence", std::vector<double> (1024, 0.0), kMinusInf, kMinusInf },
-                       LevelMeterCase { "constantHalf", std::vector<double> (1024, 0.5), -6.0206, -6.0206 },
-                       LevelMeterCase { "negativeHalf", std::vector<double> (1024, -0.5), -6.0206, -6.0206 },
-                       LevelMeterCase { "fullScaleSine", sine (1.0, 64, 16), 0.0, -3.0103 },
-                       LevelMeterCase { "quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515 }),
+    ::testing::Values (LevelMeterCase {"silence", std::vector<double> (1024, 0.0), kMinusInf, kMinusInf},
+                       LevelMeterCase {"constantHalf", std::vector<double> (1024, 0.5), -6.0206, -6.0206},
+                       LevelMeterCase {"negativeHalf", std::vector<double> (1024, -0.5), -6.0206, -6.0206},
+                       LevelMeterCase {"fullScaleSine", sine (1.0, 64, 16), 0.0, -3.0103},
+                       LevelMeterCase {"quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (LevelMeter, EmptyViewLeavesReadingUnchanged)
@@ -89,7 +89,7 @@ TEST (LevelMeter, EmptyViewLeavesReadingUnchanged)
     noSamples.numSamples = 0;
     DoubleBufferView noChannels = viewOf (half);
     noChannels.numChannels = 0;
-    for (const auto& empty : { noSamples, noChannels })
+    for (const auto& empty : {noSamples, noChannels})
     {
         ASSERT_TRUE (peak.process (empty));
         ASSERT_TRUE (rms.process (empty));

@@ -32,9 +32,9 @@ TEST_P (LogSpectrumFftRates, CoversTheBinsBelowTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P (EngineRates, LogSpectrumFftRates,
-                          ::testing::Values (LogBinsCase { 44100, 4096, 167 }, LogBinsCase { 48000, 4096, 154 },
-                                             LogBinsCase { 88200, 8192, 167 }, LogBinsCase { 96000, 8192, 154 },
-                                             LogBinsCase { 352800, 32768, 167 }, LogBinsCase { 384000, 32768, 154 }));
+                          ::testing::Values (LogBinsCase {44100, 4096, 167}, LogBinsCase {48000, 4096, 154},
+                                             LogBinsCase {88200, 8192, 167}, LogBinsCase {96000, 8192, 154},
+                                             LogBinsCase {352800, 32768, 167}, LogBinsCase {384000, 32768, 154}));
 
 TEST (LogSpectrumFft, ForwardIsScaledByOneOverLength)
 {
@@ -71,12 +71,12 @@ TEST_P (LogSpectrumFftRefuses, BadLengthOrLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, LogSpectrumFftRefuses,
-                          ::testing::Values (BadInitCase { 48000, 0, 1800.0 }, BadInitCase { 48000, 1, 1800.0 },
-                                             BadInitCase { 48000, 3, 1800.0 }, BadInitCase { 48000, 4095, 1800.0 },
-                                             BadInitCase { 48000, 4096, 0.0 }, BadInitCase { 48000, 4096, -5.0 },
-                                             BadInitCase { 48000, 4096, 24000.0 }, BadInitCase { 48000, 4096, 30000.0 },
+                          ::testing::Values (BadInitCase {48000, 0, 1800.0}, BadInitCase {48000, 1, 1800.0},
+                                             BadInitCase {48000, 3, 1800.0}, BadInitCase {48000, 4095, 1800.0},
+                                             BadInitCase {48000, 4096, 0.0}, BadInitCase {48000, 4096, -5.0},
+                                             BadInitCase {48000, 4096, 24000.0}, BadInitCase {48000, 4096, 30000.0},
                                              // the limit lies below half the rate but its bin is not below L/2
-                                             BadInitCase { 48000, 16, 23000.0 }));
+                                             BadInitCase {48000, 16, 23000.0}));
 
 TEST (LogSpectrumFft, ForwardRefusedBeforeInit)
 {

@@ -44,10 +44,10 @@ TEST_P (OscillatorSineAgainstLibrary, StaysWithinOneRoundingOfStdSin)
 }
 
 INSTANTIATE_TEST_SUITE_P (Phases, OscillatorSineAgainstLibrary,
-                          ::testing::Values (SineRange{-kPi / 4.0, kPi / 4.0}, SineRange{-10.0, 10.0},
-                                             SineRange{1000.0, 2000.0},
+                          ::testing::Values (SineRange {-kPi / 4.0, kPi / 4.0}, SineRange {-10.0, 10.0},
+                                             SineRange {1000.0, 2000.0},
                                              // an oscillator's phase stays below 2 pi x 65536 plus one hop
-                                             SineRange{-420000.0, 420000.0}, SineRange{0.9e6, kOscillatorSineLimit}));
+                                             SineRange {-420000.0, 420000.0}, SineRange {0.9e6, kOscillatorSineLimit}));
 
 TEST (OscillatorSine, HitsTheQuarterTurns)
 {
@@ -77,7 +77,7 @@ TEST (OscillatorSine, TwoLaneFormGivesEachLaneTheScalarValue)
     {
         const double a = phase (random);
         const double b = i % 97 == 0 ? 3.0e6 : a + step (random);
-        const DoubleLanes lanes = oscillatorSine (DoubleLanes{a, b});
+        const DoubleLanes lanes = oscillatorSine (DoubleLanes {a, b});
         ASSERT_EQ (lanes[0], oscillatorSine (a)) << a;
         ASSERT_EQ (lanes[1], oscillatorSine (b)) << b;
     }

@@ -73,9 +73,9 @@ TEST_P (PeakPickerSine, FirstFrameGivesBinCentreThenPhaseVocoderEstimate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sines, PeakPickerSine,
-                          ::testing::Values (SineCase{44100, 1024, 23.3}, SineCase{48000, 1024, 50.0},
-                                             SineCase{44100, 1024, 100.0}, SineCase{48000, 1024, 137.7},
-                                             SineCase{96000, 2048, 200.0}, SineCase{384000, 8192, 333.0}));
+                          ::testing::Values (SineCase {44100, 1024, 23.3}, SineCase {48000, 1024, 50.0},
+                                             SineCase {44100, 1024, 100.0}, SineCase {48000, 1024, 137.7},
+                                             SineCase {96000, 2048, 200.0}, SineCase {384000, 8192, 333.0}));
 
 // --- Crafted spectra --------------------------------------------------------------------
 
@@ -166,26 +166,26 @@ TEST_P (PeakPickerShapes, ReportsProminentMaximaOnly)
 
 INSTANTIATE_TEST_SUITE_P (
     Shapes, PeakPickerShapes,
-    ::testing::Values (ShapeCase{"AllZero", {}, {}}, ShapeCase{"RisingUpToTheSearchLimit", risingTo (34), {}},
+    ::testing::Values (ShapeCase {"AllZero", {}, {}}, ShapeCase {"RisingUpToTheSearchLimit", risingTo (34), {}},
                        // Rising to the last searched bin and falling beyond it: not a maximum within the range.
-                       ShapeCase{"MaximumOnLastSearchedBin",
-                                 []
-                                 {
-                                     auto m = risingTo (34);
-                                     m.push_back (0.0);
-                                     return m;
-                                 }(),
-                                 {}},
-                       ShapeCase{"MaximumOnLastBinButOne", withPeakAt (32), {32}},
-                       ShapeCase{"PlateauRefinedOnceAtItsFirstBin", {0, 2, 8, 8, 3, 0}, {2}},
-                       ShapeCase{"RisingPlateauIsNotAMaximum", {0, 2, 8, 8, 9, 3, 0}, {4}},
-                       ShapeCase{"ProminenceExactlyOnePasses", {0, 0, 1, 0, 0}, {2}},
-                       ShapeCase{"ProminenceBelowOneFails", {0.5, 0.5, 1.49, 0.5, 0.5}, {}},
+                       ShapeCase {"MaximumOnLastSearchedBin",
+                                  []
+                                  {
+                                      auto m = risingTo (34);
+                                      m.push_back (0.0);
+                                      return m;
+                                  }(),
+                                  {}},
+                       ShapeCase {"MaximumOnLastBinButOne", withPeakAt (32), {32}},
+                       ShapeCase {"PlateauRefinedOnceAtItsFirstBin", {0, 2, 8, 8, 3, 0}, {2}},
+                       ShapeCase {"RisingPlateauIsNotAMaximum", {0, 2, 8, 8, 9, 3, 0}, {4}},
+                       ShapeCase {"ProminenceExactlyOnePasses", {0, 0, 1, 0, 0}, {2}},
+                       ShapeCase {"ProminenceBelowOneFails", {0.5, 0.5, 1.49, 0.5, 0.5}, {}},
                        // The lower maximum's base towards the higher one is the dip: 5 - 3 = 2 passes,
                        // 5 - 4.5 = 0.5 fails; the higher one walks on past it to the zero at bin 0.
-                       ShapeCase{"DipGivesTheLowerMaximumItsBase", {0, 5, 3, 10, 0}, {1, 3}},
-                       ShapeCase{"ShallowDipHidesTheLowerMaximum", {0, 5, 4.5, 10, 0}, {3}},
-                       ShapeCase{"BinZeroIsNeverAMaximum", {10, 5, 0}, {}}),
+                       ShapeCase {"DipGivesTheLowerMaximumItsBase", {0, 5, 3, 10, 0}, {1, 3}},
+                       ShapeCase {"ShallowDipHidesTheLowerMaximum", {0, 5, 4.5, 10, 0}, {3}},
+                       ShapeCase {"BinZeroIsNeverAMaximum", {10, 5, 0}, {}}),
     [] (const auto& param) { return param.param.name; });
 
 TEST_F (PeakPickerCrafted, AmplitudeExactlyAtThresholdFails)
@@ -222,7 +222,7 @@ TEST_P (PeakPickerLowEstimate, EstimatesBelowTenHertzGiveNoCandidate)
 {
     // A maximum at bin 1 whose phase advance between two frames puts it at estimateHz;
     // every other bin advances exactly as its centre would.
-    const std::vector<double> magnitudes{0, 10, 0};
+    const std::vector<double> magnitudes {0, 10, 0};
     auto previous = spectrumOf (magnitudes);
     ASSERT_TRUE (analyse (previous));
     auto current = previous;
@@ -235,14 +235,14 @@ TEST_P (PeakPickerLowEstimate, EstimatesBelowTenHertzGiveNoCandidate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Estimates, PeakPickerLowEstimate,
-                          ::testing::Values (EstimateCase{5.0, false}, EstimateCase{9.9, false},
-                                             EstimateCase{10.1, true}, EstimateCase{14.0, true}));
+                          ::testing::Values (EstimateCase {5.0, false}, EstimateCase {9.9, false},
+                                             EstimateCase {10.1, true}, EstimateCase {14.0, true}));
 
 TEST_F (PeakPickerCrafted, ZeroNeighbourBinLeavesPhaseFinite)
 {
     // The estimate lies below the maximum's centre, so the pair is bins 1 and 2, and bin 1
     // is exactly zero: its direction must not make the phase NaN.
-    const std::vector<double> magnitudes{0, 0, 10, 0, 0};
+    const std::vector<double> magnitudes {0, 0, 10, 0, 0};
     ASSERT_TRUE (analyse (spectrumOf (magnitudes)));
     auto current = spectrumOf (magnitudes);
     const double advance = 2.0 * 2.0 * kPi * kHop / kLength;

@@ -66,9 +66,9 @@ TEST_P (PitchTrackerSine, SteadySineWinsItsBandAtItsFrequency)
 
 // Default edges 10, 36, 72, 144 Hz: partials of band A lie in 20..72 Hz, B in 72..144, C in 144..288.
 INSTANTIATE_TEST_SUITE_P (Bands, PitchTrackerSine,
-                          ::testing::Values (SineCase{48000, 50.0, 0}, SineCase{44100, 41.3, 0},
-                                             SineCase{48000, 100.0, 1}, SineCase{44100, 123.0, 1},
-                                             SineCase{48000, 200.0, 2}, SineCase{44100, 250.0, 2}));
+                          ::testing::Values (SineCase {48000, 50.0, 0}, SineCase {44100, 41.3, 0},
+                                             SineCase {48000, 100.0, 1}, SineCase {44100, 123.0, 1},
+                                             SineCase {48000, 200.0, 2}, SineCase {44100, 250.0, 2}));
 
 TEST (PitchTracker, SineOutsideEveryBandLeavesAllRecordsZero)
 {
@@ -163,12 +163,12 @@ TEST_P (PitchTrackerWeights, WeightAtBandEdges)
 // Edges 10, 36, 72, 144 Hz, doubled: 20, 72, 144, 288; ramps of 5 Hz.
 INSTANTIATE_TEST_SUITE_P (
     Edges, PitchTrackerWeights,
-    ::testing::Values (WeightCase{0, 20.0, 0.0}, WeightCase{0, 22.5, 0.5}, WeightCase{0, 25.0, 1.0},
-                       WeightCase{0, 67.0, 1.0}, WeightCase{0, 72.0, 0.5}, WeightCase{0, 77.0, 0.0},
-                       WeightCase{1, 67.0, 0.0}, WeightCase{1, 72.0, 0.5}, WeightCase{1, 77.0, 1.0},
-                       WeightCase{1, 139.0, 1.0}, WeightCase{1, 144.0, 0.5}, WeightCase{1, 149.0, 0.0},
-                       WeightCase{2, 139.0, 0.0}, WeightCase{2, 141.5, 0.25}, WeightCase{2, 149.0, 1.0},
-                       WeightCase{2, 288.0, 0.5}, WeightCase{2, 293.0, 0.0}, WeightCase{2, 400.0, 0.0}));
+    ::testing::Values (WeightCase {0, 20.0, 0.0}, WeightCase {0, 22.5, 0.5}, WeightCase {0, 25.0, 1.0},
+                       WeightCase {0, 67.0, 1.0}, WeightCase {0, 72.0, 0.5}, WeightCase {0, 77.0, 0.0},
+                       WeightCase {1, 67.0, 0.0}, WeightCase {1, 72.0, 0.5}, WeightCase {1, 77.0, 1.0},
+                       WeightCase {1, 139.0, 1.0}, WeightCase {1, 144.0, 0.5}, WeightCase {1, 149.0, 0.0},
+                       WeightCase {2, 139.0, 0.0}, WeightCase {2, 141.5, 0.25}, WeightCase {2, 149.0, 1.0},
+                       WeightCase {2, 288.0, 0.5}, WeightCase {2, 293.0, 0.0}, WeightCase {2, 400.0, 0.0}));
 
 TEST (PitchTracker, BandCEndFactorFallsAcrossTheBand)
 {
@@ -180,7 +180,7 @@ TEST (PitchTracker, BandCEndFactorFallsAcrossTheBand)
     ASSERT_TRUE (frames.analyse (noise, 0));
     ASSERT_TRUE (tracker.analyse (out, frames.spectrum, frames.frameRms));
 
-    const SpectralPeak candidate{288.0, 0.0, 0.5};
+    const SpectralPeak candidate {288.0, 0.0, 0.5};
     BandPartial inC;
     ASSERT_TRUE (tracker.scoreCandidate (inC, candidate, 2));
     // The same candidate well inside band A has weight 1 and end factor 1: its score is
@@ -273,7 +273,7 @@ TEST (PitchTracker, RefusesAnalysisWithoutSetUpOrWithWrongLengthAndBandOutOfRang
     PitchTracker tracker;
     ASSERT_TRUE (tracker.prepare (settingsFor (48000, 1024)));
     EXPECT_FALSE (tracker.analyse (out, std::vector<std::complex<double>> (2048), 0.0));
-    BandPartial result{1.0, 1.0, 1.0, 1.0, 1.0};
+    BandPartial result {1.0, 1.0, 1.0, 1.0, 1.0};
     EXPECT_FALSE (tracker.scoreCandidate (result, {50.0, 0.0, 1.0}, 3));
     EXPECT_EQ (result.score, 1.0);
 }

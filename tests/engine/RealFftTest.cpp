@@ -29,7 +29,7 @@ class RealFftOrders : public ::testing::TestWithParam<std::uint64_t>
 TEST_P (RealFftOrders, ConstantFrameGivesOnlyDcAndInverseRestoresIt)
 {
     const auto order = GetParam();
-    const std::size_t n = std::size_t { 1 } << order;
+    const std::size_t n = std::size_t {1} << order;
     RealFft fft;
     ASSERT_TRUE (fft.init (order, RealFft::Scaling::divideInverse));
     ASSERT_EQ (fft.getNumBins(), n / 2 + 1);
@@ -52,7 +52,7 @@ TEST_P (RealFftOrders, ConstantFrameGivesOnlyDcAndInverseRestoresIt)
 TEST_P (RealFftOrders, RoundTripOfNoiseIsExactUpToRounding)
 {
     const auto order = GetParam();
-    const std::size_t n = std::size_t { 1 } << order;
+    const std::size_t n = std::size_t {1} << order;
     RealFft fft;
     ASSERT_TRUE (fft.init (order, RealFft::Scaling::divideInverse));
     const auto frame = randomFrame (n, 7);
@@ -123,7 +123,7 @@ TEST (RealFft, RefusesWrongSizesAndUseBeforeInit)
 {
     RealFft fft;
     std::vector<double> frame (16, 1.0);
-    std::vector<std::complex<double>> spectrum (9, { 5.0, 5.0 });
+    std::vector<std::complex<double>> spectrum (9, {5.0, 5.0});
     EXPECT_FALSE (fft.forward (frame, spectrum));
     EXPECT_FALSE (fft.init (0, RealFft::Scaling::divideInverse));
     EXPECT_FALSE (fft.init (64, RealFft::Scaling::divideInverse));
@@ -158,20 +158,23 @@ TEST (RealFft, PlansOnManyThreadsAtOnce)
     std::vector<std::thread> threads;
     std::vector<int> ok (8, 0);
     for (std::size_t t = 0; t < ok.size(); ++t)
-        threads.emplace_back ([&ok, t] {
-            for (int repeat = 0; repeat < 20; ++repeat)
+        threads.emplace_back (
+            [&ok, t]
             {
-                RealFft fft;
-                const auto order = 10 + static_cast<std::uint64_t> ((t + static_cast<std::size_t> (repeat)) % 4);
-                if (! fft.init (order, RealFft::Scaling::divideInverse))
-                    return;
-                std::vector<double> frame (fft.getLength(), 1.0);
-                std::vector<std::complex<double>> spectrum (fft.getNumBins());
-                if (! fft.forward (frame, spectrum) || std::abs (spectrum[0].real() - static_cast<double> (frame.size())) > 1e-6)
-                    return;
-            }
-            ok[t] = 1;
-        });
+                for (int repeat = 0; repeat < 20; ++repeat)
+                {
+                    RealFft fft;
+                    const auto order = 10 + static_cast<std::uint64_t> ((t + static_cast<std::size_t> (repeat)) % 4);
+                    if (! fft.init (order, RealFft::Scaling::divideInverse))
+                        return;
+                    std::vector<double> frame (fft.getLength(), 1.0);
+                    std::vector<std::complex<double>> spectrum (fft.getNumBins());
+                    if (! fft.forward (frame, spectrum) ||
+                        std::abs (spectrum[0].real() - static_cast<double> (frame.size())) > 1e-6)
+                        return;
+                }
+                ok[t] = 1;
+            });
     for (auto& thread : threads)
         thread.join();
     for (std::size_t t = 0; t < ok.size(); ++t)

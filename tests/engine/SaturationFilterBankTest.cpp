@@ -23,7 +23,7 @@ using Design = SaturationFilterBank::Design;
 /** The bank's settings with crossover C at 114 Hz and the sat low-pass at 300 Hz. */
 Design engineDesign()
 {
-    return Design{300.0, 0.8, 94.0, 0.8, 342.0, 0.35, -20.0, 342.0, 0.35, 12.0};
+    return Design {300.0, 0.8, 94.0, 0.8, 342.0, 0.35, -20.0, 342.0, 0.35, 12.0};
 }
 
 /** A stereo block of channels x samples doubles with its view. */
@@ -131,8 +131,8 @@ TEST (SaturationFilterBank, NewLowPassGlidesOverExactlyOneHop)
     for (std::size_t i = 0; i < input.size(); ++i)
     {
         const double t = i < kHop ? 0.0 : i < 2 * kHop ? static_cast<double> (i - kHop) / kHop : 1.0;
-        const BiquadCoefficients lowPass{lerp (from.b0, to.b0, t), lerp (from.b1, to.b1, t), lerp (from.b2, to.b2, t),
-                                         lerp (from.a1, to.a1, t), lerp (from.a2, to.a2, t)};
+        const BiquadCoefficients lowPass {lerp (from.b0, to.b0, t), lerp (from.b1, to.b1, t), lerp (from.b2, to.b2, t),
+                                          lerp (from.a1, to.a1, t), lerp (from.a2, to.a2, t)};
         double y = processBiquadSample (lowPass, states[0], input[i]);
         y = processBiquadSample (highPass, states[1], y);
         y = processBiquadSample (highShelf, states[2], y);
@@ -178,10 +178,10 @@ TEST_P (SaturationFilterBankChange, TakesEffectAtOnceOnTheNextHop)
 
 INSTANTIATE_TEST_SUITE_P (
     Designs, SaturationFilterBankChange,
-    ::testing::Values (ChangeCase{"ForcedLowPass", [] (Design& d) { d.lowPassHz = 1000.0; }, true},
-                       ChangeCase{"HighPass", [] (Design& d) { d.highPassHz = 60.0; }, false},
-                       ChangeCase{"HighShelf", [] (Design& d) { d.highShelfGainDb = -6.0; }, false},
-                       ChangeCase{"LowShelf", [] (Design& d) { d.lowShelfHz = 500.0; }, false}),
+    ::testing::Values (ChangeCase {"ForcedLowPass", [] (Design& d) { d.lowPassHz = 1000.0; }, true},
+                       ChangeCase {"HighPass", [] (Design& d) { d.highPassHz = 60.0; }, false},
+                       ChangeCase {"HighShelf", [] (Design& d) { d.highShelfGainDb = -6.0; }, false},
+                       ChangeCase {"LowShelf", [] (Design& d) { d.lowShelfHz = 500.0; }, false}),
     [] (const auto& testInfo) { return testInfo.param.name; });
 
 TEST (SaturationFilterBank, ResetClearsStatesAndEndsAPendingGlide)
@@ -214,7 +214,7 @@ TEST (SaturationFilterBank, DesignFailingPartWayKeepsTheStoredSettingsAndIsRetri
     EXPECT_EQ (bank.getDesign(), fixed);
 
     for (auto change :
-         std::vector<std::function<void (Design&)>>{
+         std::vector<std::function<void (Design&)>> {
              [] (Design& d) { d.lowPassQ = 0.0; }, [] (Design& d) { d.lowPassHz = std::nan (""); },
              [] (Design& d) { d.highPassHz = 24001.0; }, [] (Design& d) { d.lowShelfQ = -1.0; },
              [] (Design& d) { d.highShelfGainDb = std::nan (""); }})

@@ -114,8 +114,8 @@ TEST_P (SaturatorColor, SteadyInputShiftsTheOperatingPointByColorTimesItsLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Steady, SaturatorColor,
-                          ::testing::Values (ColorCase{0.0, 0.5}, ColorCase{0.5, 0.5}, ColorCase{1.0, 0.5},
-                                             ColorCase{0.5, -0.5}, ColorCase{1.0, -2.0}, ColorCase{0.3, 3.0}));
+                          ::testing::Values (ColorCase {0.0, 0.5}, ColorCase {0.5, 0.5}, ColorCase {1.0, 0.5},
+                                             ColorCase {0.5, -0.5}, ColorCase {1.0, -2.0}, ColorCase {0.3, 3.0}));
 
 TEST (Saturator, MakeUpGainChangeRampsLinearlyOverOneHop)
 {

@@ -89,8 +89,8 @@ TEST_P (SpectralShaperWeighting, IsFlatBelowTheKneeMinusThreeDbAtCutoffAndZeroBe
 }
 
 INSTANTIATE_TEST_SUITE_P (Curves, SpectralShaperWeighting,
-                          ::testing::Values (WeightingCase{100.0, 1.0, 0.005}, WeightingCase{109.5, 1.85, 0.065},
-                                             WeightingCase{107.5, 1.85, 0.065}, WeightingCase{150.5, 1.85, 0.065}));
+                          ::testing::Values (WeightingCase {100.0, 1.0, 0.005}, WeightingCase {109.5, 1.85, 0.065},
+                                             WeightingCase {107.5, 1.85, 0.065}, WeightingCase {150.5, 1.85, 0.065}));
 
 TEST (SpectralShaper, WeightingForCrossoverAt114HzMatchesWorkedNumbers)
 {
@@ -135,7 +135,7 @@ TEST (SpectralShaper, RefusesToWorkUnprepared)
     SpectralShaper shaper;
     EXPECT_FALSE (shaper.setParameters ({}, true));
     EXPECT_FALSE (shaper.buildComb (50.0, 6.0, 4));
-    std::complex<double> bin{1.0, 1.0};
+    std::complex<double> bin {1.0, 1.0};
     EXPECT_FALSE (shaper.apply (&bin, 1));
     EXPECT_FALSE (shaper.prepare (0, kFrame, {}));
     EXPECT_FALSE (shaper.prepare (kRate, 1, {}));
@@ -163,10 +163,10 @@ TEST_P (SpectralShaperCombDepth, FallsFromNineToThreeDbWithPartialAmplitude)
 }
 
 INSTANTIATE_TEST_SUITE_P (Amplitudes, SpectralShaperCombDepth,
-                          ::testing::Values (DepthCase{0.0, 9.0}, DepthCase{0.005, 9.0}, DepthCase{0.01, 9.0},
-                                             DepthCase{0.1, 9.0 - 6.0 * 0.09 / 0.19}, DepthCase{0.2, 3.0},
-                                             DepthCase{5.0, 3.0},
-                                             DepthCase{std::numeric_limits<double>::quiet_NaN(), 9.0}));
+                          ::testing::Values (DepthCase {0.0, 9.0}, DepthCase {0.005, 9.0}, DepthCase {0.01, 9.0},
+                                             DepthCase {0.1, 9.0 - 6.0 * 0.09 / 0.19}, DepthCase {0.2, 3.0},
+                                             DepthCase {5.0, 3.0},
+                                             DepthCase {std::numeric_limits<double>::quiet_NaN(), 9.0}));
 
 struct CombCase
 {
@@ -193,15 +193,15 @@ TEST_P (SpectralShaperCombShape, LiftsHarmonicsDipsBetweenAndFadesAboveTheZones)
 
 INSTANTIATE_TEST_SUITE_P (
     Bins, SpectralShaperCombShape,
-    ::testing::Values (CombCase{0.0, 0.0},                          // bin 0 is never touched
-                       CombCase{10.0, -6.0},                        // below half the fundamental: full dip
-                       CombCase{24.5, -6.0}, CombCase{50.0, 6.0},   // harmonics below 4 x 50 Hz: full lift
-                       CombCase{150.0, 6.0}, CombCase{75.0, -6.0},  // halfway between harmonics: full dip
-                       CombCase{175.0, -6.0}, CombCase{200.0, 6.0}, // fade starts at 4 x 50 Hz with the full depth
-                       CombCase{225.0, -4.5},                       // 3/4 of the depth a quarter into the fade
-                       CombCase{250.0, 3.0},                        // half the depth at the fifth harmonic
-                       CombCase{300.0, 0.0},                        // from the sixth harmonic on: flat
-                       CombCase{800.0, 0.0}));
+    ::testing::Values (CombCase {0.0, 0.0},                           // bin 0 is never touched
+                       CombCase {10.0, -6.0},                         // below half the fundamental: full dip
+                       CombCase {24.5, -6.0}, CombCase {50.0, 6.0},   // harmonics below 4 x 50 Hz: full lift
+                       CombCase {150.0, 6.0}, CombCase {75.0, -6.0},  // halfway between harmonics: full dip
+                       CombCase {175.0, -6.0}, CombCase {200.0, 6.0}, // fade starts at 4 x 50 Hz with the full depth
+                       CombCase {225.0, -4.5},                        // 3/4 of the depth a quarter into the fade
+                       CombCase {250.0, 3.0},                         // half the depth at the fifth harmonic
+                       CombCase {300.0, 0.0},                         // from the sixth harmonic on: flat
+                       CombCase {800.0, 0.0}));
 
 TEST (SpectralShaper, NoFundamentalLeavesEveryBinAtUnity)
 {

@@ -39,15 +39,15 @@ TEST_P (DynamicsCurves, ThresholdAndCeilingFollowTheCompression)
 }
 
 INSTANTIATE_TEST_SUITE_P (DefaultRoots, DynamicsCurves,
-                          ::testing::Values (CurveCase { 0.0, 0.1, 0.85, 1.4, 0.01, 0.014 },
-                                             CurveCase { 1.0, 0.1, 0.85, 1.4, 0.7225, 1.0115 },
-                                             CurveCase { 1.0, 0.1, 0.825, 1.6, 0.680625, 1.089 },
-                                             CurveCase { 1.0, 0.1, 0.8, 1.9, 0.64, 1.216 }));
+                          ::testing::Values (CurveCase {0.0, 0.1, 0.85, 1.4, 0.01, 0.014},
+                                             CurveCase {1.0, 0.1, 0.85, 1.4, 0.7225, 1.0115},
+                                             CurveCase {1.0, 0.1, 0.825, 1.6, 0.680625, 1.089},
+                                             CurveCase {1.0, 0.1, 0.8, 1.9, 0.64, 1.216}));
 
 TEST (DynamicsCurve, UncompressedCurveIsIdentityAndZeroStaysZero)
 {
     const auto curve = DynamicsCurve::make (0.0, 0.1, 0.85, 1.4);
-    for (double level : { 0.0, 0.01, 0.3, 2.0 })
+    for (double level : {0.0, 0.01, 0.3, 2.0})
         EXPECT_DOUBLE_EQ (curve.apply (level), level);
     EXPECT_EQ (DynamicsCurve::make (1.0, 0.1, 0.85, 1.4).apply (0.0), 0.0);
 }
@@ -69,13 +69,13 @@ class LevelKneeFactors : public ::testing::TestWithParam<KneeCase>
 
 TEST_P (LevelKneeFactors, FlatBelowAndAboveLinearBetween)
 {
-    const LevelKnee knee { 120.0, 300.0, 1.0, 0.04 };
+    const LevelKnee knee {120.0, 300.0, 1.0, 0.04};
     EXPECT_NEAR (knee.factorAt (GetParam().frequencyHz), GetParam().factor, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P (ProcessorKnee, LevelKneeFactors,
-                          ::testing::Values (KneeCase { 0.0, 1.0 }, KneeCase { 120.0, 1.0 }, KneeCase { 210.0, 0.52 },
-                                             KneeCase { 300.0, 0.04 }, KneeCase { 1000.0, 0.04 }));
+                          ::testing::Values (KneeCase {0.0, 1.0}, KneeCase {120.0, 1.0}, KneeCase {210.0, 0.52},
+                                             KneeCase {300.0, 0.04}, KneeCase {1000.0, 0.04}));
 
 struct BodyCase
 {
@@ -99,18 +99,17 @@ class SubLevelBody : public ::testing::TestWithParam<BodyCase>
 TEST_P (SubLevelBody, AppliesTheBodyRuleAndRemembersBothLevels)
 {
     const auto& p = GetParam();
-    SubLevelHistory history { p.previousRaw, p.previous };
+    SubLevelHistory history {p.previousRaw, p.previous};
     EXPECT_NEAR (history.applyBody (p.raw, p.balance), p.expected, 1e-12);
     EXPECT_EQ (history.previousRaw, p.raw);
     EXPECT_NEAR (history.previous, p.expected, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, SubLevelBody,
-    ::testing::Values (BodyCase { "rising", 0.1, 0.1, 0.5, 0.5, 0.5 },
-                       BodyCase { "bodyHoldsFallingLevel", 0.8, 0.8, 0.2, 0.5, 0.5 },
-                       BodyCase { "vanishedPartialKeepsShare", 0.8, 0.6, 0.0, 0.25, 0.15 },
-                       BodyCase { "negativeBalanceDropsFaster", 0.8, 0.8, 0.4, -0.25, 0.2 },
-                       BodyCase { "negativeBalanceFloorsAtTenth", 0.8, 0.8, 0.4, -1.0, 0.04 },
-                       BodyCase { "vanishedWithNegativeBalance", 0.8, 0.8, 0.0, -0.5, 0.0 }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, SubLevelBody,
+                          ::testing::Values (BodyCase {"rising", 0.1, 0.1, 0.5, 0.5, 0.5},
+                                             BodyCase {"bodyHoldsFallingLevel", 0.8, 0.8, 0.2, 0.5, 0.5},
+                                             BodyCase {"vanishedPartialKeepsShare", 0.8, 0.6, 0.0, 0.25, 0.15},
+                                             BodyCase {"negativeBalanceDropsFaster", 0.8, 0.8, 0.4, -0.25, 0.2},
+                                             BodyCase {"negativeBalanceFloorsAtTenth", 0.8, 0.8, 0.4, -1.0, 0.04},
+                                             BodyCase {"vanishedWithNegativeBalance", 0.8, 0.8, 0.0, -0.5, 0.0}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });

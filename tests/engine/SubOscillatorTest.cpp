@@ -90,36 +90,36 @@ TEST_P (SubOscillatorStates, FollowsTransitionTable)
 INSTANTIATE_TEST_SUITE_P (
     Sequences, SubOscillatorStates,
     ::testing::Values (
-        StateCase{"SilenceCountsHops", {{0, 0, S::silent, 1}, {40, 0, S::silent, 2}, {0, 1, S::silent, 3}}},
-        StateCase{"PartialStartsAndRuns", {{40, 1, S::running, 0}, {41, 1, S::running, 1}, {42, 0.5, S::running, 2}}},
-        StateCase{"VanishedPartialDecaysSevenHopsThenSilent",
-                  {{40, 1, S::running, 0},
-                   {0, 0, S::decaying, 0},
-                   {0, 0, S::decaying, 1},
-                   {40, 0, S::decaying, 2},
-                   {0, 0, S::decaying, 3},
-                   {0, 0, S::decaying, 4},
-                   {0, 0, S::decaying, 5},
-                   {0, 0, S::decaying, 6},
-                   {0, 0, S::silent, 0},
-                   {0, 0, S::silent, 1}}},
-        StateCase{"PartialReturningDuringDecayRunsAtOnce",
-                  {{40, 1, S::running, 0},
-                   {0, 0, S::decaying, 0},
-                   {0, 0, S::decaying, 1},
-                   {45, 1, S::running, 0},
-                   {45, 1, S::running, 1}}},
-        StateCase{"PartialReturningOnFadingHopRuns",
-                  {{40, 1, S::running, 0},
-                   {0, 0, S::decaying, 0},
-                   {0, 0, S::decaying, 1},
-                   {0, 0, S::decaying, 2},
-                   {0, 0, S::decaying, 3},
-                   {0, 0, S::decaying, 4},
-                   {0, 0, S::decaying, 5},
-                   {0, 0, S::decaying, 6},
-                   {40, 1, S::running, 0}}},
-        StateCase{"NanAmplitudeCountsAsPresent", {{40, kNan, S::running, 0}}}),
+        StateCase {"SilenceCountsHops", {{0, 0, S::silent, 1}, {40, 0, S::silent, 2}, {0, 1, S::silent, 3}}},
+        StateCase {"PartialStartsAndRuns", {{40, 1, S::running, 0}, {41, 1, S::running, 1}, {42, 0.5, S::running, 2}}},
+        StateCase {"VanishedPartialDecaysSevenHopsThenSilent",
+                   {{40, 1, S::running, 0},
+                    {0, 0, S::decaying, 0},
+                    {0, 0, S::decaying, 1},
+                    {40, 0, S::decaying, 2},
+                    {0, 0, S::decaying, 3},
+                    {0, 0, S::decaying, 4},
+                    {0, 0, S::decaying, 5},
+                    {0, 0, S::decaying, 6},
+                    {0, 0, S::silent, 0},
+                    {0, 0, S::silent, 1}}},
+        StateCase {"PartialReturningDuringDecayRunsAtOnce",
+                   {{40, 1, S::running, 0},
+                    {0, 0, S::decaying, 0},
+                    {0, 0, S::decaying, 1},
+                    {45, 1, S::running, 0},
+                    {45, 1, S::running, 1}}},
+        StateCase {"PartialReturningOnFadingHopRuns",
+                   {{40, 1, S::running, 0},
+                    {0, 0, S::decaying, 0},
+                    {0, 0, S::decaying, 1},
+                    {0, 0, S::decaying, 2},
+                    {0, 0, S::decaying, 3},
+                    {0, 0, S::decaying, 4},
+                    {0, 0, S::decaying, 5},
+                    {0, 0, S::decaying, 6},
+                    {40, 1, S::running, 0}}},
+        StateCase {"NanAmplitudeCountsAsPresent", {{40, kNan, S::running, 0}}}),
     [] (const auto& param) { return param.param.name; });
 
 TEST_F (SubOscillatorFixture, DecayHalvesTargetsThenFadesWithLinearPhase)
@@ -229,15 +229,15 @@ TEST_P (SubOscillatorPhase, EndPhaseIsNearestTargetWithinLimits)
 INSTANTIATE_TEST_SUITE_P (
     Cases, SubOscillatorPhase,
     ::testing::Values (
-        PhaseCase{"SmallLeadIsReached", Start::afterRunning, 40, 40, 0.3, 0.3},
-        PhaseCase{"SmallLagIsReached", Start::afterRunning, 40, 40, -1.5, -1.5},
-        PhaseCase{"LeadBeyondLimitIsClamped", Start::afterRunning, 40, 40, 1.2, 0.2 * kAdvance * 40},
-        PhaseCase{"ExactlyPiNeedsNoCorrection", Start::afterRunning, 40, 40, kPi, 0.0},
-        PhaseCase{"TargetIsKnownModuloPi", Start::afterRunning, 40, 40, kPi + 0.3, 0.3},
-        PhaseCase{"LeadClampedByHigherEndFrequency", Start::afterRunning, 10, 12, 0.5, 0.2 * kAdvance * 12},
-        PhaseCase{"LagClampedByLowerEndFrequency", Start::afterRunning, 10, 12, -1.0, -0.4 * kAdvance * 10},
-        PhaseCase{"FirstHopFromSilenceIsNotLimited", Start::fromSilence, 0, 10, -1.0, -1.0},
-        PhaseCase{"FirstHopAfterDecayIsNotLimited", Start::afterDecay, 40, 12, 1.2, 1.2}),
+        PhaseCase {"SmallLeadIsReached", Start::afterRunning, 40, 40, 0.3, 0.3},
+        PhaseCase {"SmallLagIsReached", Start::afterRunning, 40, 40, -1.5, -1.5},
+        PhaseCase {"LeadBeyondLimitIsClamped", Start::afterRunning, 40, 40, 1.2, 0.2 * kAdvance * 40},
+        PhaseCase {"ExactlyPiNeedsNoCorrection", Start::afterRunning, 40, 40, kPi, 0.0},
+        PhaseCase {"TargetIsKnownModuloPi", Start::afterRunning, 40, 40, kPi + 0.3, 0.3},
+        PhaseCase {"LeadClampedByHigherEndFrequency", Start::afterRunning, 10, 12, 0.5, 0.2 * kAdvance * 12},
+        PhaseCase {"LagClampedByLowerEndFrequency", Start::afterRunning, 10, 12, -1.0, -0.4 * kAdvance * 10},
+        PhaseCase {"FirstHopFromSilenceIsNotLimited", Start::fromSilence, 0, 10, -1.0, -1.0},
+        PhaseCase {"FirstHopAfterDecayIsNotLimited", Start::afterDecay, 40, 12, 1.2, 1.2}),
     [] (const auto& param) { return param.param.name; });
 
 // --- Quintic law -----------------------------------------------------------------------
@@ -291,9 +291,9 @@ TEST (SubOscillatorQuinticLaw, IsLinearWhenEndPhaseMatchesConstantFrequency)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SubOscillatorQuintic,
-                          ::testing::Values (QuinticCase{0.0, 2.7, 0.0, 5.4}, QuinticCase{1.0, 7.0, 5.4, 6.4},
-                                             QuinticCase{-3.0, -1.0, 10.0, 1.0},
-                                             QuinticCase{1000.0, 1005.36, 5.36, 5.36}));
+                          ::testing::Values (QuinticCase {0.0, 2.7, 0.0, 5.4}, QuinticCase {1.0, 7.0, 5.4, 6.4},
+                                             QuinticCase {-3.0, -1.0, 10.0, 1.0},
+                                             QuinticCase {1000.0, 1005.36, 5.36, 5.36}));
 
 // --- Amplitude, filters and long runs ----------------------------------------------------
 
@@ -497,13 +497,13 @@ TEST_P (SubOscillatorFromAnalysis, OutputStaysFiniteAndWithinItsCap)
 INSTANTIATE_TEST_SUITE_P (
     Inputs, SubOscillatorFromAnalysis,
     ::testing::Values (
-        InputCase{"Silence", [] (std::uint64_t) { return 0.0; }, false},
-        InputCase{"Dc", [] (std::uint64_t) { return 0.5; }, false},
-        InputCase{"FullScaleSquare", [] (std::uint64_t n) { return (n / 400) % 2 == 0 ? 1.0 : -1.0; }, true},
-        InputCase{"WhiteNoise", whiteNoise(), true}, InputCase{"Sweep", sweep, true},
-        InputCase{"LowSine",
-                  [] (std::uint64_t n) { return std::sin (2.0 * kPi * 30.0 * static_cast<double> (n) / kRate); },
-                  true}),
+        InputCase {"Silence", [] (std::uint64_t) { return 0.0; }, false},
+        InputCase {"Dc", [] (std::uint64_t) { return 0.5; }, false},
+        InputCase {"FullScaleSquare", [] (std::uint64_t n) { return (n / 400) % 2 == 0 ? 1.0 : -1.0; }, true},
+        InputCase {"WhiteNoise", whiteNoise(), true}, InputCase {"Sweep", sweep, true},
+        InputCase {"LowSine",
+                   [] (std::uint64_t n) { return std::sin (2.0 * kPi * 30.0 * static_cast<double> (n) / kRate); },
+                   true}),
     [] (const auto& param) { return param.param.name; });
 
 // --- Three oscillators in one pass ---------------------------------------------------

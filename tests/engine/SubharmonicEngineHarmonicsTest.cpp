@@ -145,18 +145,18 @@ TEST_P (SubharmonicEngineHarmonicsInput, NoInputMakesTheOutputNonFinite)
 }
 
 INSTANTIATE_TEST_SUITE_P (Inputs, SubharmonicEngineHarmonicsInput,
-                          ::testing::Values (InputCase{"FullScaleSquare",
-                                                       []
-                                                       {
-                                                           Signal s (2, std::vector<float> (40 * kHop));
-                                                           for (auto& channel : s)
-                                                               for (std::size_t i = 0; i < channel.size(); ++i)
-                                                                   channel[i] =
-                                                                       (i / 480) % 2 == 0 ? 1.0f : -1.0f; // 50 Hz
-                                                           return s;
-                                                       }},
-                                             InputCase{"FullScaleNoise", [] { return noise (2, 40 * kHop, 7); }},
-                                             InputCase{"LowPartials", [] { return music (2, 40 * kHop); }}),
+                          ::testing::Values (InputCase {"FullScaleSquare",
+                                                        []
+                                                        {
+                                                            Signal s (2, std::vector<float> (40 * kHop));
+                                                            for (auto& channel : s)
+                                                                for (std::size_t i = 0; i < channel.size(); ++i)
+                                                                    channel[i] =
+                                                                        (i / 480) % 2 == 0 ? 1.0f : -1.0f; // 50 Hz
+                                                            return s;
+                                                        }},
+                                             InputCase {"FullScaleNoise", [] { return noise (2, 40 * kHop, 7); }},
+                                             InputCase {"LowPartials", [] { return music (2, 40 * kHop); }}),
                           [] (const auto& testInfo) { return testInfo.param.name; });
 
 TEST (SubharmonicEngineHarmonics, SilenceStaysSilentWithEveryPathActive)

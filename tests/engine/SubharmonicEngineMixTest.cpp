@@ -58,11 +58,11 @@ TEST_P (SubharmonicEngineRamps, ChangeRampsOverOneHopFromFirstBoundaryAfterItsBl
     const auto& p = GetParam();
     TransparentEngine t;
     Signal s = constant (1, 12 * kHop, 1.0f);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, p.changeAt, { p.blockSize }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, p.changeAt, {p.blockSize}));
     auto d = transparent();
     p.change (d);
     ASSERT_TRUE (t.engine.update (d));
-    ASSERT_TRUE (processInBlocks (t.engine, s, p.changeAt, s[0].size(), { p.blockSize }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, p.changeAt, s[0].size(), {p.blockSize}));
 
     // The hop grid starts at the first sample. The hop that ends at or before the change
     // was processed with the old setting; the next one ends at boundary b and comes out
@@ -83,12 +83,14 @@ TEST_P (SubharmonicEngineRamps, ChangeRampsOverOneHopFromFirstBoundaryAfterItsBl
 INSTANTIATE_TEST_SUITE_P (
     Changes, SubharmonicEngineRamps,
     ::testing::Values (
-        EngineRampCase { "outputHalf", [] (auto& d) { d.outputGainDb = -6.0206f; }, 1.0, gainOf (-6.0206f), 5 * kHop + 300, 512 },
-        EngineRampCase { "outputOffAtBoundary", [] (auto& d) { d.outputGainDb = kOff; }, 1.0, 0.0, 5 * kHop, 256 },
-        EngineRampCase { "originalUp", [] (auto& d) { d.originalGainDb = 12.0f; }, 1.0, gainOf (12.0f), 5 * kHop + 1, 100 },
-        EngineRampCase { "dryMute", [] (auto& d) { d.dryMute = true; }, 1.0, 0.0, 6 * kHop - 1, 1 },
-        EngineRampCase { "dryMuteLongBlocks", [] (auto& d) { d.dryMute = true; }, 1.0, 0.0, 5 * kHop + 7, 3 * kHop + 5 },
-        EngineRampCase { "satMuteAlone", [] (auto& d) { d.satMute = true; }, 1.0, 1.0, 5 * kHop, 333 }),
+        EngineRampCase {"outputHalf", [] (auto& d) { d.outputGainDb = -6.0206f; }, 1.0, gainOf (-6.0206f),
+                        5 * kHop + 300, 512},
+        EngineRampCase {"outputOffAtBoundary", [] (auto& d) { d.outputGainDb = kOff; }, 1.0, 0.0, 5 * kHop, 256},
+        EngineRampCase {"originalUp", [] (auto& d) { d.originalGainDb = 12.0f; }, 1.0, gainOf (12.0f), 5 * kHop + 1,
+                        100},
+        EngineRampCase {"dryMute", [] (auto& d) { d.dryMute = true; }, 1.0, 0.0, 6 * kHop - 1, 1},
+        EngineRampCase {"dryMuteLongBlocks", [] (auto& d) { d.dryMute = true; }, 1.0, 0.0, 5 * kHop + 7, 3 * kHop + 5},
+        EngineRampCase {"satMuteAlone", [] (auto& d) { d.satMute = true; }, 1.0, 1.0, 5 * kHop, 333}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SubharmonicEngineMix, DryMuteKeepsDryMeterShowingTheLevelBeforeTheMute)
@@ -99,7 +101,7 @@ TEST (SubharmonicEngineMix, DryMuteKeepsDryMeterShowingTheLevelBeforeTheMute)
     d.dryMute = true;
     ASSERT_TRUE (t.engine.update (d));
     Signal s = constant (1, 10 * kHop, 1.0f);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 700 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {700}));
     EXPECT_NEAR (t.meter (MeterValues::kDryBase), -6.0206, 1e-3);
     EXPECT_NEAR (t.meter (MeterValues::kDryBase + 1), -6.0206, 1e-3);
     EXPECT_EQ (t.meter (MeterValues::kOutputBase), kOff) << "the mute removes the path from the output";
@@ -129,8 +131,8 @@ TEST_P (SubharmonicEngineMeters, DryAndOutputMetersReadTheSignal)
     Signal s = constant (2, 12 * kHop, 0.0f);
     for (std::size_t i = 0; i < s[0].size(); ++i)
         s[0][i] = s[1][i] = GetParam().signal (i);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 480 }));
-    for (std::size_t base : { MeterValues::kDryBase, MeterValues::kOutputBase })
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {480}));
+    for (std::size_t base : {MeterValues::kDryBase, MeterValues::kOutputBase})
         for (std::size_t c = 0; c < 2; ++c)
         {
             EXPECT_NEAR (t.meter (base + 2 * c), GetParam().rmsDb, 1e-3) << base << " channel " << c;
@@ -159,7 +161,7 @@ TEST (SubharmonicEngineMix, StereoMetersFollowEachChannel)
     TransparentEngine t (2);
     Signal s = constant (2, 10 * kHop, 0.5f);
     std::fill (s[1].begin(), s[1].end(), 0.25f);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 1000 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {1000}));
     EXPECT_NEAR (t.meter (MeterValues::kOutputBase), -6.0206, 1e-3);
     EXPECT_NEAR (t.meter (MeterValues::kOutputBase + 2), -12.0412, 1e-3);
     EXPECT_NEAR (t.meter (MeterValues::kDryBase + 3), -12.0412, 1e-3);
@@ -169,9 +171,9 @@ TEST (SubharmonicEngineMix, MonoEngineNeverWritesChannelOneEntries)
 {
     TransparentEngine t (1);
     Signal s = noise (1, 20 * kHop, 12);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {512}));
     EXPECT_GT (t.meter (MeterValues::kOutputBase), -20.0f);
-    for (std::size_t i : { 8u, 9u, 12u, 13u, 16u, 17u })
+    for (std::size_t i : {8u, 9u, 12u, 13u, 16u, 17u})
         EXPECT_EQ (t.meter (i), kOff) << "entry " << i;
 }
 
@@ -200,7 +202,7 @@ TEST (SubharmonicEngineMix, BypassGivesInputDelayedAtUnityOnceRampsHaveRun)
 {
     TransparentEngine t (2);
     SubharmonicEngine::Controls c;
-    c.subGainDb = { kOff, kOff, kOff };
+    c.subGainDb = {kOff, kOff, kOff};
     c.satGainDb = -6.0f;
     c.originalGainDb = 6.0f;
     c.outputGainDb = -12.0f;
@@ -208,11 +210,11 @@ TEST (SubharmonicEngineMix, BypassGivesInputDelayedAtUnityOnceRampsHaveRun)
     ASSERT_TRUE (t.engine.update (SubharmonicEngine::makeDynamicParameters (c)));
     const Signal input = noise (2, 20 * kHop, 13);
     Signal s = input;
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 6 * kHop, { 300 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 6 * kHop, {300}));
     c.bypass = true;
     ASSERT_TRUE (t.engine.update (SubharmonicEngine::makeDynamicParameters (c)));
     const auto latency = t.engine.getLatencySamples();
-    ASSERT_TRUE (processInBlocks (t.engine, s, 6 * kHop, s[0].size(), { 300 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 6 * kHop, s[0].size(), {300}));
     EXPECT_EQ (t.engine.getLatencySamples(), latency);
     // The change reaches the boundary at 7 hops and has ramped by 8.
     for (std::size_t ch = 0; ch < 2; ++ch)
@@ -231,14 +233,14 @@ TEST (SubharmonicEngineMix, SaturationPathIsHeardAndItsMuteKeepsItsMeter)
     Signal s = constant (1, 40 * kHop, 0.0f);
     for (std::size_t i = 0; i < s[0].size(); ++i)
         s[0][i] = static_cast<float> (0.5 * std::sin (kTwoPi * 80.0 * static_cast<double> (i) / kRate));
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 20 * kHop, { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 20 * kHop, {512}));
     const float heard = t.meter (MeterValues::kOutputBase);
     EXPECT_GT (heard, -40.0f) << "the saturated harmonics reach the output";
     EXPECT_NEAR (t.meter (MeterValues::kSaturationBase), heard, 1e-3f);
 
     d.satMute = true;
     ASSERT_TRUE (t.engine.update (d));
-    ASSERT_TRUE (processInBlocks (t.engine, s, 20 * kHop, s[0].size(), { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 20 * kHop, s[0].size(), {512}));
     EXPECT_EQ (t.meter (MeterValues::kOutputBase), kOff);
     EXPECT_GT (t.meter (MeterValues::kSaturationBase), -40.0f) << "measured before the mute";
     for (std::size_t i = 30 * kHop; i < s[0].size(); ++i)
@@ -249,12 +251,12 @@ TEST (SubharmonicEngineMix, ResetLetsRampsStartAtTheirTargets)
 {
     TransparentEngine t;
     Signal s = constant (1, 8 * kHop, 1.0f);
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 3 * kHop, { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, 3 * kHop, {512}));
     auto d = transparent();
     d.outputGainDb = -6.0206f;
     ASSERT_TRUE (t.engine.update (d));
     t.engine.reset();
-    ASSERT_TRUE (processInBlocks (t.engine, s, 3 * kHop, s[0].size(), { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 3 * kHop, s[0].size(), {512}));
     // After the reset the history is empty: four hops of zeros, then the input at the new
     // gain from its first sample, with no fade from the old one.
     for (std::size_t i = 3 * kHop; i < 7 * kHop; ++i)

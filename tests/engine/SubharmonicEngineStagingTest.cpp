@@ -84,15 +84,15 @@ TEST_P (SubharmonicEngineDelay, TransparentOutputIsInputDelayedByFourHops)
     expectDelayedByLatency (input, output);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    BlockPatterns, SubharmonicEngineDelay,
-    ::testing::Values (DelayCase { "single", { 1 }, 0 }, DelayCase { "three", { 3 }, 517 },
-                       DelayCase { "prime", { 127 }, 1 }, DelayCase { "hop", { kHop }, 0 },
-                       DelayCase { "hopAtOddOffset", { kHop }, 1023 },
-                       DelayCase { "threeHopsPlusFive", { 3 * kHop + 5 }, 1024 },
-                       DelayCase { "random", randomPattern (3), 40000 }, DelayCase { "randomNoOffset", randomPattern (4), 0 },
-                       DelayCase { "mixed", { 1, 4096, 3, 7, 2048, 1021 }, 9 }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (BlockPatterns, SubharmonicEngineDelay,
+                          ::testing::Values (DelayCase {"single", {1}, 0}, DelayCase {"three", {3}, 517},
+                                             DelayCase {"prime", {127}, 1}, DelayCase {"hop", {kHop}, 0},
+                                             DelayCase {"hopAtOddOffset", {kHop}, 1023},
+                                             DelayCase {"threeHopsPlusFive", {3 * kHop + 5}, 1024},
+                                             DelayCase {"random", randomPattern (3), 40000},
+                                             DelayCase {"randomNoOffset", randomPattern (4), 0},
+                                             DelayCase {"mixed", {1, 4096, 3, 7, 2048, 1021}, 9}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SubharmonicEngineStaging, LeadingSilencePassesUntouchedAndKeepsWaiting)
 {
@@ -166,11 +166,11 @@ TEST_P (SubharmonicEngineSilenceLimit, ResetsAfterExactlyTheLimit)
 
 INSTANTIATE_TEST_SUITE_P (
     Runs, SubharmonicEngineSilenceLimit,
-    ::testing::Values (SilenceRunCase { { kSilenceLimit }, EngineState::waitingForSignal },
-                       SilenceRunCase { { kSilenceLimit - 1 }, EngineState::running },
-                       SilenceRunCase { { 1000, kSilenceLimit - 1000 }, EngineState::waitingForSignal },
-                       SilenceRunCase { { 1000, kSilenceLimit - 1001 }, EngineState::running },
-                       SilenceRunCase { { 7, 3 * kHop, kSilenceLimit }, EngineState::waitingForSignal }));
+    ::testing::Values (SilenceRunCase {{kSilenceLimit}, EngineState::waitingForSignal},
+                       SilenceRunCase {{kSilenceLimit - 1}, EngineState::running},
+                       SilenceRunCase {{1000, kSilenceLimit - 1000}, EngineState::waitingForSignal},
+                       SilenceRunCase {{1000, kSilenceLimit - 1001}, EngineState::running},
+                       SilenceRunCase {{7, 3 * kHop, kSilenceLimit}, EngineState::waitingForSignal}));
 
 TEST (SubharmonicEngineStaging, SilentTailOfASignalBlockCountsTowardsTheLimit)
 {
@@ -237,7 +237,7 @@ TEST (SubharmonicEngineStaging, NonFiniteInputCountsAsSignalButIsStagedAsSilence
     input[0][200] = nan;
     input = concat (input, constant (1, kLatency + 10, 0.0f));
     Signal output = input;
-    ASSERT_TRUE (processInBlocks (p.impl, output, 0, output[0].size(), { 333 }));
+    ASSERT_TRUE (processInBlocks (p.impl, output, 0, output[0].size(), {333}));
     EXPECT_EQ (p.impl.getState(), EngineState::running) << "NaN starts processing like any signal";
     for (std::size_t t = 0; t < output[0].size(); ++t)
     {

@@ -154,9 +154,9 @@ TEST_P (SubharmonicEngineSubPitch, SineGivesPhaseLockedHalfFrequencySubAtTheForm
 
 // Partials at 50, 100 and 200 Hz fall in bands A, B and C with the default crossovers.
 INSTANTIATE_TEST_SUITE_P (Bands, SubharmonicEngineSubPitch,
-                          ::testing::Values (BandCase{48000, 50.0, 0}, BandCase{48000, 100.0, 1},
-                                             BandCase{48000, 200.0, 2}, BandCase{44100, 50.0, 0},
-                                             BandCase{44100, 100.0, 1}, BandCase{44100, 200.0, 2}));
+                          ::testing::Values (BandCase {48000, 50.0, 0}, BandCase {48000, 100.0, 1},
+                                             BandCase {48000, 200.0, 2}, BandCase {44100, 50.0, 0},
+                                             BandCase {44100, 100.0, 1}, BandCase {44100, 200.0, 2}));
 
 TEST (SubharmonicEngineSubPitchStereo, IdenticalChannelsGiveTheMonoOutput)
 {
@@ -176,7 +176,7 @@ TEST (SubharmonicEngineSubPitchStereo, IdenticalChannelsGiveTheMonoOutput)
     Signal monoSignal = concat (sine (1, 20 * kHop, 60.0, 0.4, rate), noise (1, 20 * kHop, 7));
     for (std::size_t i = 0; i < monoSignal[0].size(); ++i)
         monoSignal[0][i] += static_cast<float> (sineAt (130.0, 0.2, rate, i));
-    Signal stereoSignal{monoSignal[0], monoSignal[0]};
+    Signal stereoSignal {monoSignal[0], monoSignal[0]};
     ASSERT_TRUE (processInBlocks (mono, monoSignal, 0, monoSignal[0].size(), {300}));
     ASSERT_TRUE (processInBlocks (stereo, stereoSignal, 0, stereoSignal[0].size(), {300}));
     for (std::size_t ch = 0; ch < 2; ++ch)

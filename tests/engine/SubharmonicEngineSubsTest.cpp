@@ -39,9 +39,9 @@ double residualAt (const Signal& input, const Signal& output, std::size_t from, 
 SubharmonicEngine::DynamicParameters subBOn()
 {
     SubharmonicEngine::Controls c;
-    c.subGainDb = { kOff, 0.0f, kOff };
+    c.subGainDb = {kOff, 0.0f, kOff};
     c.satGainDb = kOff;
-    c.subDynamics = { 1.0f, 1.0f, 1.0f };
+    c.subDynamics = {1.0f, 1.0f, 1.0f};
     return SubharmonicEngine::makeDynamicParameters (c);
 }
 
@@ -65,7 +65,7 @@ TEST (SubharmonicEngineSubs, AddsASubOneOctaveBelowTheInputsPitch)
     // with the default crossovers), so a 100 Hz tone gets a 50 Hz sub.
     const Signal input = bass (1, 60 * kHop, 100.0, 0.5);
     Signal output = input;
-    ASSERT_TRUE (processInBlocks (t.engine, output, 0, output[0].size(), { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, output, 0, output[0].size(), {512}));
     const double sub = residualAt (input, output, 30 * kHop, 60 * kHop, 50.0);
     const double atInput = residualAt (input, output, 30 * kHop, 60 * kHop, 100.0);
     EXPECT_GT (sub, 0.05) << "sub amplitude at 50 Hz";
@@ -84,7 +84,7 @@ TEST (SubharmonicEngineSubs, MutedSubLeavesOutputButKeepsItsMeter)
     t.engine.reset();
     const Signal input = bass (1, 40 * kHop, 100.0, 0.5);
     Signal output = input;
-    ASSERT_TRUE (processInBlocks (t.engine, output, 0, output[0].size(), { 700 }));
+    ASSERT_TRUE (processInBlocks (t.engine, output, 0, output[0].size(), {700}));
     EXPECT_GT (t.meter (2), -40.0f) << "measured before the mute";
     for (std::size_t i = kLatency; i < output[0].size(); ++i)
         ASSERT_EQ (output[0][i], input[0][i - kLatency]) << i;
@@ -95,13 +95,13 @@ TEST (SubharmonicEngineSubs, BypassFadesTheSubsOutAndLeavesTheDelayedInput)
     SubEngine t (2);
     const Signal input = bass (2, 80 * kHop, 100.0, 0.5);
     Signal output = input;
-    ASSERT_TRUE (processInBlocks (t.engine, output, 0, 30 * kHop, { 256 }));
+    ASSERT_TRUE (processInBlocks (t.engine, output, 0, 30 * kHop, {256}));
     ASSERT_GT (residualAt (input, output, 20 * kHop, 30 * kHop, 50.0), 0.05);
 
     SubharmonicEngine::Controls c;
     c.bypass = true;
     ASSERT_TRUE (t.engine.update (SubharmonicEngine::makeDynamicParameters (c)));
-    ASSERT_TRUE (processInBlocks (t.engine, output, 30 * kHop, output[0].size(), { 256 }));
+    ASSERT_TRUE (processInBlocks (t.engine, output, 30 * kHop, output[0].size(), {256}));
     // The sub decays over seven hops; its low-passes then ring out exponentially.
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t i = 60 * kHop; i < output[ch].size(); ++i)
@@ -113,13 +113,13 @@ TEST (SubharmonicEngineSubs, NonFiniteInputNeverReachesTheOutput)
     SubEngine t (2);
     auto d = subBOn();
     d.satGainDb = 0.0f;
-    d.subDrive = { 1.0f, 2.0f, 3.0f };
+    d.subDrive = {1.0f, 2.0f, 3.0f};
     ASSERT_TRUE (t.engine.update (d));
     Signal s = concat (bass (2, 20 * kHop, 100.0, 0.5), noise (2, 20 * kHop, 21));
     for (std::size_t i = 5 * kHop; i < 5 * kHop + 300; ++i)
         s[0][i] = std::numeric_limits<float>::quiet_NaN();
     s[1][25 * kHop] = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 333 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {333}));
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t i = 0; i < s[ch].size(); ++i)
             ASSERT_TRUE (std::isfinite (s[ch][i])) << "channel " << ch << " sample " << i;
@@ -136,7 +136,7 @@ TEST (SubharmonicEngineSubs, SilenceInGivesSilenceOut)
     // A single click starts the engine; the rest is digital silence.
     Signal s = constant (2, 60 * kHop, 0.0f);
     s[0][10] = 0.5f;
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 1000 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {1000}));
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t i = 30 * kHop; i < s[ch].size(); ++i)
             ASSERT_NEAR (s[ch][i], 0.0f, 1e-6f) << "channel " << ch << " sample " << i;
@@ -151,7 +151,7 @@ TEST (SubharmonicEngineSubs, AntiphaseStereoWithEmptyAveragedSpectrumStaysFinite
     for (auto& x : s[1])
         x = -x;
     const Signal input = s;
-    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), { 512 }));
+    ASSERT_TRUE (processInBlocks (t.engine, s, 0, s[0].size(), {512}));
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t i = kLatency; i < s[ch].size(); ++i)
             ASSERT_EQ (s[ch][i], input[ch][i - kLatency]) << "no partial, no sub: channel " << ch << " sample " << i;

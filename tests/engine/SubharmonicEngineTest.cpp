@@ -46,14 +46,13 @@ TEST_P (SubharmonicEngineRates, PreparesAtSupportedRatesWithFourHopsOfLatency)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllRates, SubharmonicEngineRates,
-                          ::testing::Values (RateCase { 44100, 4096 }, RateCase { 48000, 4096 },
-                                             RateCase { 88200, 8192 }, RateCase { 96000, 8192 },
-                                             RateCase { 176400, 16384 }, RateCase { 192000, 16384 },
-                                             RateCase { 352800, 32768 }, RateCase { 384000, 32768 }));
+                          ::testing::Values (RateCase {44100, 4096}, RateCase {48000, 4096}, RateCase {88200, 8192},
+                                             RateCase {96000, 8192}, RateCase {176400, 16384}, RateCase {192000, 16384},
+                                             RateCase {352800, 32768}, RateCase {384000, 32768}));
 
 TEST (SubharmonicEngine, RefusesUnsupportedSampleRate)
 {
-    for (int rate : { 32000, 50000, 0, -44100 })
+    for (int rate : {32000, 50000, 0, -44100})
     {
         SubharmonicEngine engine;
         EXPECT_FALSE (engine.prepare (staticsFor (rate))) << rate;
@@ -63,7 +62,8 @@ TEST (SubharmonicEngine, RefusesUnsupportedSampleRate)
 TEST (SubharmonicEngine, RefusesInvalidStaticFields)
 {
     std::vector<SubharmonicEngine::StaticParameters> bad;
-    auto add = [&] (auto change) {
+    auto add = [&] (auto change)
+    {
         auto s = staticsFor (48000);
         change (s);
         bad.push_back (s);
@@ -146,35 +146,35 @@ TEST_P (SubharmonicEngineBadUpdate, IsRefusedAndKeepsThePreviousSetting)
 
     // Still at half gain: the refused block changed nothing.
     auto s = enginetest::constant (1, 8 * 1024, 1.0f);
-    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), { 512 }));
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {512}));
     EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, SubharmonicEngineBadUpdate,
-    ::testing::Values (BadUpdateCase { "nanOutputGain", [] (Dyn& d) { d.outputGainDb = nan(); } },
-                       BadUpdateCase { "plusInfOriginalGain", [] (Dyn& d) { d.originalGainDb = INFINITY; } },
-                       BadUpdateCase { "nanSubDrive", [] (Dyn& d) { d.subDrive[1] = nan(); } },
-                       BadUpdateCase { "infSatDrive", [] (Dyn& d) { d.satDrive = INFINITY; } },
-                       BadUpdateCase { "nanMakeup", [] (Dyn& d) { d.satMakeupGainDb = nan(); } },
-                       BadUpdateCase { "zeroBandEdge", [] (Dyn& d) { d.bandEdgesHz[0] = 0.0f; } },
-                       BadUpdateCase { "bandEdgeAtNyquist", [] (Dyn& d) { d.bandEdgesHz[3] = 24000.0f; } },
-                       BadUpdateCase { "negativeLowpass", [] (Dyn& d) { d.satLowpassHz = -300.0f; } },
-                       BadUpdateCase { "highpassAboveNyquist", [] (Dyn& d) { d.satHighpassHz = 30000.0f; } },
-                       BadUpdateCase { "nanShelf", [] (Dyn& d) { d.satLowShelfHz = nan(); } },
-                       BadUpdateCase { "zeroQ", [] (Dyn& d) { d.satLowpassQ = 0.0f; } },
-                       BadUpdateCase { "nanSubQ", [] (Dyn& d) { d.subOutputLowpassQ[2] = nan(); } },
-                       BadUpdateCase { "subEnvelopeAtNyquist", [] (Dyn& d) { d.subEnvelopeLowpassHz[0] = 24000.0f; } },
-                       BadUpdateCase { "nanShaperCutoff", [] (Dyn& d) { d.shaperCutoffHz = nan(); } },
-                       BadUpdateCase { "negativeCombZones", [] (Dyn& d) { d.combZones = -1; } },
-                       BadUpdateCase { "infColor", [] (Dyn& d) { d.satColor = -INFINITY; } }),
+    ::testing::Values (BadUpdateCase {"nanOutputGain", [] (Dyn& d) { d.outputGainDb = nan(); }},
+                       BadUpdateCase {"plusInfOriginalGain", [] (Dyn& d) { d.originalGainDb = INFINITY; }},
+                       BadUpdateCase {"nanSubDrive", [] (Dyn& d) { d.subDrive[1] = nan(); }},
+                       BadUpdateCase {"infSatDrive", [] (Dyn& d) { d.satDrive = INFINITY; }},
+                       BadUpdateCase {"nanMakeup", [] (Dyn& d) { d.satMakeupGainDb = nan(); }},
+                       BadUpdateCase {"zeroBandEdge", [] (Dyn& d) { d.bandEdgesHz[0] = 0.0f; }},
+                       BadUpdateCase {"bandEdgeAtNyquist", [] (Dyn& d) { d.bandEdgesHz[3] = 24000.0f; }},
+                       BadUpdateCase {"negativeLowpass", [] (Dyn& d) { d.satLowpassHz = -300.0f; }},
+                       BadUpdateCase {"highpassAboveNyquist", [] (Dyn& d) { d.satHighpassHz = 30000.0f; }},
+                       BadUpdateCase {"nanShelf", [] (Dyn& d) { d.satLowShelfHz = nan(); }},
+                       BadUpdateCase {"zeroQ", [] (Dyn& d) { d.satLowpassQ = 0.0f; }},
+                       BadUpdateCase {"nanSubQ", [] (Dyn& d) { d.subOutputLowpassQ[2] = nan(); }},
+                       BadUpdateCase {"subEnvelopeAtNyquist", [] (Dyn& d) { d.subEnvelopeLowpassHz[0] = 24000.0f; }},
+                       BadUpdateCase {"nanShaperCutoff", [] (Dyn& d) { d.shaperCutoffHz = nan(); }},
+                       BadUpdateCase {"negativeCombZones", [] (Dyn& d) { d.combZones = -1; }},
+                       BadUpdateCase {"infColor", [] (Dyn& d) { d.satColor = -INFINITY; }}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SubharmonicEngine, MakeupGainArgumentAtOrBelowZeroIsRefusedByUpdate)
 {
     SubharmonicEngine engine;
     ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
-    for (float satDrive : { -0.6f / 0.35f, -10.0f })
+    for (float satDrive : {-0.6f / 0.35f, -10.0f})
     {
         SubharmonicEngine::Controls c;
         c.satDrive = satDrive;
@@ -189,7 +189,7 @@ TEST (SubharmonicEngine, MinusInfinityGainsAreAccepted)
     SubharmonicEngine engine;
     ASSERT_TRUE (engine.prepare (staticsFor (44100, 2)));
     SubharmonicEngine::Controls c;
-    c.subGainDb = { enginetest::kOff, enginetest::kOff, enginetest::kOff };
+    c.subGainDb = {enginetest::kOff, enginetest::kOff, enginetest::kOff};
     c.satGainDb = c.originalGainDb = c.outputGainDb = enginetest::kOff;
     EXPECT_TRUE (engine.update (SubharmonicEngine::makeDynamicParameters (c)));
 }
@@ -200,7 +200,7 @@ TEST (SubharmonicEngine, MeterValuesKeepTheirLastReadingWhileWaiting)
     ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
     ASSERT_TRUE (engine.update (enginetest::transparent()));
     auto s = enginetest::concat (enginetest::constant (1, 8 * 1024, 0.5f), enginetest::constant (1, 100000, 0.0f));
-    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), { 4096 }));
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {4096}));
     // The last hops before the reset measured silence (RMS), the peak still holds.
     EXPECT_EQ ((*engine.getMeterValues())[MeterValues::kDryBase], enginetest::kOff);
     EXPECT_NEAR ((*engine.getMeterValues())[MeterValues::kDryBase + 1], -6.0206f, 1e-3f);

@@ -18,16 +18,16 @@ struct FormatCase
     const char* versionText; ///< VST 2.4 carries only the version number, which the host prints in full
 };
 
-const char* const expectedIds[] = { "SubA Xover", "SubB Xover", "SubC Xover", "SubA Gain", "SubB Gain",
-                                    "SubC Gain", "SubA drive", "SubB drive", "SubC drive", "Sub Dynamics A",
-                                    "Sub Dynamics B", "Sub Dynamics C", "Sub Body A", "Sub Body B", "Sub Body C",
-                                    "Sat Gain", "Sat drive", "Sat Color", "Sat Lowpass", "Original Gain",
-                                    "Output Gain", "Sub Mute A", "Sub Mute B", "Sub Mute C", "Sat Mute",
-                                    "Dry Mute", "Attack for sub A", "Attack for sub B", "Attack for sub C",
-                                    "SubA Lower Freq" };
+const char* const expectedIds[] = {
+    "SubA Xover",  "SubB Xover",    "SubC Xover",       "SubA Gain",        "SubB Gain",        "SubC Gain",
+    "SubA drive",  "SubB drive",    "SubC drive",       "Sub Dynamics A",   "Sub Dynamics B",   "Sub Dynamics C",
+    "Sub Body A",  "Sub Body B",    "Sub Body C",       "Sat Gain",         "Sat drive",        "Sat Color",
+    "Sat Lowpass", "Original Gain", "Output Gain",      "Sub Mute A",       "Sub Mute B",       "Sub Mute C",
+    "Sat Mute",    "Dry Mute",      "Attack for sub A", "Attack for sub B", "Attack for sub C", "SubA Lower Freq"};
 
-const float expectedDefaults[] = { 1.0f / 6.0f, 10.0f / 42.0f, 4.0f / 86.0f, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0,
-                                   0, 0, 2.0f / 9.0f, 0.75f, 0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f / 11.0f };
+const float expectedDefaults[] = {
+    1.0f / 6.0f, 10.0f / 42.0f, 4.0f / 86.0f, 0,     0, 0, 0, 0, 0, 1, 1, 1, 0,           0, 0, 0, 0,
+    0,           2.0f / 9.0f,   0.75f,        0.75f, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f / 11.0f};
 
 void pumpMessages()
 {
@@ -76,7 +76,8 @@ TEST_P (HostLoad, AcceptsMonoAndStereoButNotMixedLayouts)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) {
+    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (in);
         l.outputBuses.add (out);
@@ -111,7 +112,7 @@ TEST_P (HostLoad, ReportsFourHopsOfLatency)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    for (const auto& [rate, latency] : { std::pair { 44100.0, 4096 }, std::pair { 96000.0, 8192 } })
+    for (const auto& [rate, latency] : {std::pair {44100.0, 4096}, std::pair {96000.0, 8192}})
     {
         plugin->releaseResources();
         plugin->setRateAndBufferSizeDetails (rate, 512);
@@ -128,8 +129,8 @@ TEST_P (HostLoad, StateMovesBetweenInstancesAndNoiseStaysFinite)
     auto second = load();
     ASSERT_TRUE (first != nullptr && second != nullptr);
 
-    const float changed[] = { 0.9f, 0.25f, 0.6f, 0.3f };
-    const int indices[] = { 0, 3, 18, 20 };
+    const float changed[] = {0.9f, 0.25f, 0.6f, 0.3f};
+    const int indices[] = {0, 3, 18, 20};
     for (int k = 0; k < 4; ++k)
         first->getParameters()[indices[k]]->setValueNotifyingHost (changed[k]);
 
@@ -161,8 +162,8 @@ TEST_P (HostLoad, StateMovesBetweenInstancesAndNoiseStaysFinite)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostLoad,
-                          ::testing::Values (FormatCase { "VST3", VARNOTH_VST3_PATH, true, "1.4" },
-                                             FormatCase { "VST2", VARNOTH_VST2_PATH, false, "1.4.0.0" }),
+                          ::testing::Values (FormatCase {"VST3", VARNOTH_VST3_PATH, true, "1.4"},
+                                             FormatCase {"VST2", VARNOTH_VST2_PATH, false, "1.4.0.0"}),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 int main (int argc, char** argv)

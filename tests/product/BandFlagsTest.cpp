@@ -44,32 +44,30 @@ TEST_P (BandFlagsRule, SilencesAndDimsTheBands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, BandFlagsRule,
-    ::testing::Values (
-        FlagCase { "NothingSet", {}, {}, {}, { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
-        FlagCase { "SubBSoloedSubCMuted",
-                   { false, true, false, false, false },
-                   { false, false, true, false, false },
-                   { true, false, true, true, true },
-                   { 0.7f, 1.0f, 0.5f, 0.7f, 0.7f } },
-        FlagCase { "MutedAndSoloedBandStaysMuted",
-                   { true, false, false, false, false },
-                   { true, false, false, false, false },
-                   { true, true, true, true, true },
-                   { 0.5f, 0.7f, 0.7f, 0.7f, 0.7f } },
-        FlagCase { "DryMutedAlone",
-                   {},
-                   { false, false, false, false, true },
-                   { false, false, false, false, true },
-                   { 1.0f, 1.0f, 1.0f, 1.0f, 0.5f } },
-        // The dry band's solo flag has no button, but a stored one still counts.
-        FlagCase { "DrySoloFlagKeepsDryPlaying",
-                   { false, false, false, false, true },
-                   {},
-                   { true, true, true, true, false },
-                   { 0.7f, 0.7f, 0.7f, 0.7f, 0.7f } }),
-    [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Cases, BandFlagsRule,
+                          ::testing::Values (FlagCase {"NothingSet", {}, {}, {}, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+                                             FlagCase {"SubBSoloedSubCMuted",
+                                                       {false, true, false, false, false},
+                                                       {false, false, true, false, false},
+                                                       {true, false, true, true, true},
+                                                       {0.7f, 1.0f, 0.5f, 0.7f, 0.7f}},
+                                             FlagCase {"MutedAndSoloedBandStaysMuted",
+                                                       {true, false, false, false, false},
+                                                       {true, false, false, false, false},
+                                                       {true, true, true, true, true},
+                                                       {0.5f, 0.7f, 0.7f, 0.7f, 0.7f}},
+                                             FlagCase {"DryMutedAlone",
+                                                       {},
+                                                       {false, false, false, false, true},
+                                                       {false, false, false, false, true},
+                                                       {1.0f, 1.0f, 1.0f, 1.0f, 0.5f}},
+                                             // The dry band's solo flag has no button, but a stored one still counts.
+                                             FlagCase {"DrySoloFlagKeepsDryPlaying",
+                                                       {false, false, false, false, true},
+                                                       {},
+                                                       {true, true, true, true, false},
+                                                       {0.7f, 0.7f, 0.7f, 0.7f, 0.7f}}),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (BandFlags, ReadsMissingFlagsAsFalse)
 {
@@ -79,8 +77,8 @@ TEST (BandFlags, ReadsMissingFlagsAsFalse)
     presetState.setProperty ("mute4", false, nullptr);
 
     const auto flags = BandFlags::fromPresetState (presetState);
-    EXPECT_EQ (flags.soloed, (std::array<bool, numBands> { false, true, false, false, false }));
-    EXPECT_EQ (flags.muted, (std::array<bool, numBands> { false, false, false, true, false }));
+    EXPECT_EQ (flags.soloed, (std::array<bool, numBands> {false, true, false, false, false}));
+    EXPECT_EQ (flags.muted, (std::array<bool, numBands> {false, false, false, true, false}));
 
     const auto none = BandFlags::fromPresetState (juce::ValueTree());
     EXPECT_FALSE (none.anySolo());
@@ -129,17 +127,17 @@ TEST_P (BandClick, ChangesTheRowOfButtons)
     EXPECT_EQ (states, row (c.after));
 }
 
-const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };
-const juce::ModifierKeys alt { juce::ModifierKeys::altModifier };
-const juce::ModifierKeys shiftAlt { juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier };
+const juce::ModifierKeys shift {juce::ModifierKeys::shiftModifier};
+const juce::ModifierKeys alt {juce::ModifierKeys::altModifier};
+const juce::ModifierKeys shiftAlt {juce::ModifierKeys::shiftModifier | juce::ModifierKeys::altModifier};
 
 INSTANTIATE_TEST_SUITE_P (Cases, BandClick,
-                          ::testing::Values (ClickCase { "PlainClickTurnsOn", "00000", 2, {}, "00100" },
-                                             ClickCase { "PlainClickTurnsOff", "01100", 2, {}, "01000" },
-                                             ClickCase { "ShiftMakesExclusive", "01001", 0, shift, "10000" },
-                                             ClickCase { "ShiftOnTheOnlyOneKeepsItOn", "10000", 0, shift, "10000" },
-                                             ClickCase { "AltClearsAllAlsoTheClicked", "11000", 3, alt, "00000" },
-                                             ClickCase { "AltWinsOverShift", "01000", 0, shiftAlt, "00000" },
-                                             ClickCase { "NoBandChangesNothing", "01000", 7, {}, "01000" }),
+                          ::testing::Values (ClickCase {"PlainClickTurnsOn", "00000", 2, {}, "00100"},
+                                             ClickCase {"PlainClickTurnsOff", "01100", 2, {}, "01000"},
+                                             ClickCase {"ShiftMakesExclusive", "01001", 0, shift, "10000"},
+                                             ClickCase {"ShiftOnTheOnlyOneKeepsItOn", "10000", 0, shift, "10000"},
+                                             ClickCase {"AltClearsAllAlsoTheClicked", "11000", 3, alt, "00000"},
+                                             ClickCase {"AltWinsOverShift", "01000", 0, shiftAlt, "00000"},
+                                             ClickCase {"NoBandChangesNothing", "01000", 7, {}, "01000"}),
                           [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
 } // namespace

@@ -28,10 +28,9 @@ TEST_P (GainStepsToNormalised, MapsDecibelsOntoEqualSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, GainStepsToNormalised,
-                          ::testing::Values (GainCase { -100.0f, 0.0f }, GainCase { -120.0f, 0.0f },
-                                             GainCase { -74.0f, 0.0625f }, GainCase { -6.0f, 0.5f },
-                                             GainCase { 0.0f, 0.75f }, GainCase { 12.0f, 1.0f },
-                                             GainCase { 20.0f, 1.0f }, GainCase { NAN, 0.0f }));
+                          ::testing::Values (GainCase {-100.0f, 0.0f}, GainCase {-120.0f, 0.0f},
+                                             GainCase {-74.0f, 0.0625f}, GainCase {-6.0f, 0.5f}, GainCase {0.0f, 0.75f},
+                                             GainCase {12.0f, 1.0f}, GainCase {20.0f, 1.0f}, GainCase {NAN, 0.0f}));
 
 class GainStepsToDb : public ::testing::TestWithParam<GainCase>
 {
@@ -43,9 +42,8 @@ TEST_P (GainStepsToDb, MapsStepsBackToDecibels)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, GainStepsToDb,
-                          ::testing::Values (GainCase { -100.0f, 0.0f }, GainCase { -74.0f, 0.0625f },
-                                             GainCase { -6.0f, 0.5f }, GainCase { 9.0f, 0.9375f },
-                                             GainCase { 12.0f, 1.0f }));
+                          ::testing::Values (GainCase {-100.0f, 0.0f}, GainCase {-74.0f, 0.0625f},
+                                             GainCase {-6.0f, 0.5f}, GainCase {9.0f, 0.9375f}, GainCase {12.0f, 1.0f}));
 
 TEST (GainSteps, EveryStepSitsOnAnEighth)
 {

@@ -16,7 +16,7 @@ using zr::tz::varnoth::v1::testing::GestureRecorder;
 namespace
 {
 constexpr float toleranceDb = 1.0e-3f; // values are snapped to 0.1 dB; this only absorbs float rounding
-constexpr std::array<int, 4> gainRow { subGainA, subGainB, subGainC, satGain };
+constexpr std::array<int, 4> gainRow {subGainA, subGainB, subGainC, satGain};
 
 class LinkWatcherTest : public ::testing::Test
 {
@@ -62,11 +62,11 @@ protected:
         watcher.endLinkedEdit();
     }
 
-    std::array<float, 4> gains() { return { value (subGainA), value (subGainB), value (subGainC), value (satGain) }; }
+    std::array<float, 4> gains() { return {value (subGainA), value (subGainB), value (subGainC), value (satGain)}; }
 
     VarnothProcessor processor;
-    LinkWatcher& watcher { processor.getLinkWatcher() };
-    GestureRecorder host { processor };
+    LinkWatcher& watcher {processor.getLinkWatcher()};
+    GestureRecorder host {processor};
 };
 
 void expectGains (const std::array<float, 4>& actual, const std::array<float, 4>& expected, const std::string& when)
@@ -179,7 +179,7 @@ TEST_F (LinkWatcherTest, ADriveDragMovesLinkedDrivesAndNeverTouchesSaturationDri
     automate (subDriveB, 50);
     automate (subDriveC, 20);
     automate (satDrive, 40);
-    link ({ 0, 1, 3 });
+    link ({0, 1, 3});
 
     beginDrag (subDriveA);
     dragTo (subDriveA, 30);
@@ -195,7 +195,7 @@ TEST_F (LinkWatcherTest, ADriveDragMovesLinkedDrivesAndNeverTouchesSaturationDri
 
 TEST_F (LinkWatcherTest, HostAutomationNeverPropagates)
 {
-    link ({ 0, 1 });
+    link ({0, 1});
     // A finished linked edit leaves the master set; automation must still stay local.
     beginDrag (subBodyA);
     dragTo (subBodyA, 10);
@@ -243,7 +243,7 @@ TEST_F (LinkWatcherTest, UnlinkingTheDraggedGroupStopsPropagationAtOnce)
 {
     automate (subGainA, -24);
     automate (subGainB, -48);
-    link ({ 0, 1 });
+    link ({0, 1});
 
     beginDrag (subGainA);
     dragTo (subGainA, -18);
@@ -261,7 +261,7 @@ TEST_F (LinkWatcherTest, UnlinkingTheDraggedGroupStopsPropagationAtOnce)
 
 TEST_F (LinkWatcherTest, TheDryLinkFlagIsStoredButChangesNothing)
 {
-    link ({ 0 });
+    link ({0});
     std::array<float, numParameters> before {};
     for (int i = 0; i < numParameters; ++i)
         before[static_cast<size_t> (i)] = normalised (i);
@@ -285,7 +285,7 @@ TEST_F (LinkWatcherTest, TheDryLinkFlagIsStoredButChangesNothing)
 
 TEST_F (LinkWatcherTest, ConsecutiveDragsOpenAndCloseEachGestureOnce)
 {
-    link ({ 0, 1 });
+    link ({0, 1});
     beginDrag (subGainA);
     dragTo (subGainA, -24);
     endDrag (subGainA);
@@ -341,14 +341,14 @@ TEST_F (LinkWatcherTest, LinksLiveInTheStateAndReadFalseWhenAbsent)
 
 TEST (LinkWatcherGroups, MapsEachRowParameterToItsColumn)
 {
-    for (const int index : { subGainA, subDriveA, subDynamicsA, subBodyA, subAttackA })
+    for (const int index : {subGainA, subDriveA, subDynamicsA, subBodyA, subAttackA})
         EXPECT_EQ (LinkWatcher::groupOf (index), 0) << index;
-    for (const int index : { subGainB, subDriveB, subDynamicsB, subBodyB, subAttackB })
+    for (const int index : {subGainB, subDriveB, subDynamicsB, subBodyB, subAttackB})
         EXPECT_EQ (LinkWatcher::groupOf (index), 1) << index;
-    for (const int index : { subGainC, subDriveC, subDynamicsC, subBodyC, subAttackC })
+    for (const int index : {subGainC, subDriveC, subDynamicsC, subBodyC, subAttackC})
         EXPECT_EQ (LinkWatcher::groupOf (index), 2) << index;
     EXPECT_EQ (LinkWatcher::groupOf (satGain), 3);
-    for (const int index : std::initializer_list<int> { subXoverA, satDrive, satColor, outputGain, subMuteA,
-                                                       subLowestFreq, 69, 70, -1 })
+    for (const int index :
+         std::initializer_list<int> {subXoverA, satDrive, satColor, outputGain, subMuteA, subLowestFreq, 69, 70, -1})
         EXPECT_EQ (LinkWatcher::groupOf (index), LinkWatcher::noGroup) << index;
 }

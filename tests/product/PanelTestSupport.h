@@ -16,7 +16,7 @@ class NoUpdateService : public IUpdateService
 {
 public:
     bool isUpdateAvailable() override { return false; }
-    void cancelAutomaticCheck() override {}
+    void cancelAutomaticCheck() override { }
     bool checkOnline (int) override { return false; }
     bool hasConnectionFailed() override { return false; }
     juce::String getCurrentVersion() override { return "1.4"; }
@@ -59,7 +59,7 @@ inline void click (juce::Button& button, juce::ModifierKeys modifiers = {})
 class PanelMouse
 {
 public:
-    PanelMouse (VarnothEditor& panelToUse, juce::Component& targetToUse) : panel (panelToUse), target (targetToUse) {}
+    PanelMouse (VarnothEditor& panelToUse, juce::Component& targetToUse) : panel (panelToUse), target (targetToUse) { }
 
     void press (juce::Point<float> at)
     {
@@ -93,7 +93,7 @@ private:
     VarnothEditor& panel;
     juce::Component& target;
     juce::Point<float> downAt;
-    juce::Time eventTime { 1000000 };
+    juce::Time eventTime {1000000};
 };
 
 inline void setPlainValue (VarnothProcessor& processor, int index, float value)

@@ -12,9 +12,9 @@ using namespace zr::tz::varnoth::v1::testing;
 
 namespace
 {
-const juce::ModifierKeys shift { juce::ModifierKeys::shiftModifier };
-const juce::ModifierKeys alt { juce::ModifierKeys::altModifier };
-const juce::Colour accent { 0xffff0000 };
+const juce::ModifierKeys shift {juce::ModifierKeys::shiftModifier};
+const juce::ModifierKeys alt {juce::ModifierKeys::altModifier};
+const juce::Colour accent {0xffff0000};
 /** Components keep their alpha in eight bits. */
 constexpr float alphaStep = 1.0f / 255.0f;
 
@@ -59,7 +59,7 @@ TEST_F (VarnothEditorBandsTest, SoloAndMuteSilenceAndDimTheBands)
     click (panel.getSoloButton (bandSubB));
     click (panel.getMuteButton (bandSubC));
 
-    EXPECT_EQ (muteValues(), (Values { 1, 0, 1, 1, 1 }));
+    EXPECT_EQ (muteValues(), (Values {1, 0, 1, 1, 1}));
     EXPECT_NEAR (slider (subGainB).getAlpha(), 1.0f, alphaStep);
     EXPECT_NEAR (label (subDynamicsB).getAlpha(), 1.0f, alphaStep);
     EXPECT_NEAR (slider (subGainC).getAlpha(), 0.5f, alphaStep);
@@ -80,10 +80,10 @@ TEST_F (VarnothEditorBandsTest, ShiftSolosExclusivelyAndAltClearsEverySolo)
 {
     click (panel.getSoloButton (bandSubB));
     click (panel.getSoloButton (bandSaturation));
-    EXPECT_EQ (soloStates(), (std::array<bool, numBands> { false, true, false, true, false }));
+    EXPECT_EQ (soloStates(), (std::array<bool, numBands> {false, true, false, true, false}));
 
     click (panel.getSoloButton (bandSubA), shift);
-    EXPECT_EQ (soloStates(), (std::array<bool, numBands> { true, false, false, false, false }));
+    EXPECT_EQ (soloStates(), (std::array<bool, numBands> {true, false, false, false, false}));
     EXPECT_TRUE (flag ("solo0"));
     EXPECT_FALSE (flag ("solo1"));
 
@@ -102,10 +102,10 @@ TEST_F (VarnothEditorBandsTest, MuteClickStoresAllFiveFlags)
     for (int band = 0; band < numBands; ++band)
         EXPECT_TRUE (presetState.hasProperty (BandFlags::muteFlag (band))) << band;
     EXPECT_TRUE (flag ("mute4"));
-    EXPECT_EQ (muteValues(), (Values { 0, 0, 0, 0, 1 }));
+    EXPECT_EQ (muteValues(), (Values {0, 0, 0, 0, 1}));
 
     click (panel.getMuteButton (bandSubA), shift);
-    EXPECT_EQ (muteValues(), (Values { 1, 0, 0, 0, 0 }));
+    EXPECT_EQ (muteValues(), (Values {1, 0, 0, 0, 0}));
     click (panel.getMuteButton (bandSubA));
     EXPECT_EQ (muteValues(), (Values {}));
 }
@@ -118,13 +118,13 @@ TEST_F (VarnothEditorBandsTest, MuteAutomationIsSetBackToTheFlags)
     processor.findParameter (subMuteA)->setValueNotifyingHost (1.0f);
     processor.findParameter (subMuteB)->setValueNotifyingHost (0.0f);
     zr::tz::testing::pumpMessages();
-    EXPECT_EQ (muteValues(), (Values { 0, 1, 0, 0, 0 }));
+    EXPECT_EQ (muteValues(), (Values {0, 1, 0, 0, 0}));
 
     // From the host's automation thread it answers on the message thread.
     std::thread automation ([this] { processor.findParameter (dryMute)->setValueNotifyingHost (1.0f); });
     automation.join();
     zr::tz::testing::pumpMessages();
-    EXPECT_EQ (muteValues(), (Values { 0, 1, 0, 0, 0 }));
+    EXPECT_EQ (muteValues(), (Values {0, 1, 0, 0, 0}));
 }
 
 TEST_F (VarnothEditorBandsTest, MutedBandStaysMutedAfterTheSessionIsSavedAndReopened)
@@ -177,7 +177,7 @@ TEST_F (VarnothEditorBandsTest, ReplacedStateRefreshesButtonsAndMutes)
     EXPECT_FALSE (panel.getLinkButton (1).getToggleState());
     EXPECT_TRUE (panel.getLinkButton (3).getToggleState());
     EXPECT_EQ (slider (satGain).findColour (juce::Slider::thumbColourId), accent);
-    EXPECT_EQ (muteValues(), (Values { 0, 0, 1, 0, 0 }));
+    EXPECT_EQ (muteValues(), (Values {0, 0, 1, 0, 0}));
 }
 
 TEST_F (VarnothEditorBandsTest, LinkButtonsFollowTheFlagsAndColourTheLinkedGroup)
@@ -187,7 +187,7 @@ TEST_F (VarnothEditorBandsTest, LinkButtonsFollowTheFlagsAndColourTheLinkedGroup
     click (panel.getLinkButton (1));
     EXPECT_TRUE (panel.getLinkButton (1).getToggleState());
     EXPECT_TRUE (processor.getLinkWatcher().isLinked (1));
-    for (const auto index : { subAttackB, subDriveB, subDynamicsB, subBodyB })
+    for (const auto index : {subAttackB, subDriveB, subDynamicsB, subBodyB})
         EXPECT_EQ (label (index).findColour (juce::Label::textColourId), accent) << index;
     EXPECT_EQ (slider (subGainB).findColour (juce::Slider::thumbColourId), accent);
     EXPECT_EQ (label (subDriveA).findColour (juce::Label::textColourId), plainText);
@@ -242,23 +242,23 @@ TEST_F (VarnothEditorBandsTest, PressOnALinkedGroupsLabelStartsALinkedEdit)
     ASSERT_EQ (processor.getLinkWatcher().getMasterGroup(), VarnothProcessor::LinkWatcher::noGroup);
 
     PanelMouse crossover (panel, label (subXoverB));
-    crossover.press ({ 5.0f, 5.0f });
+    crossover.press ({5.0f, 5.0f});
     EXPECT_EQ (processor.getLinkWatcher().getMasterGroup(), VarnothProcessor::LinkWatcher::noGroup);
-    crossover.release ({ 5.0f, 5.0f });
+    crossover.release ({5.0f, 5.0f});
 
     PanelMouse dynamics (panel, label (subDynamicsB));
-    dynamics.press ({ 5.0f, 5.0f });
+    dynamics.press ({5.0f, 5.0f});
     EXPECT_EQ (processor.getLinkWatcher().getMasterGroup(), 1);
-    dynamics.dragTo ({ -45.0f, 5.0f });
-    dynamics.release ({ -45.0f, 5.0f });
+    dynamics.dragTo ({-45.0f, 5.0f});
+    dynamics.release ({-45.0f, 5.0f});
     EXPECT_LT (processor.getParameterValue (subDynamicsB), 100.0f);
 }
 
 TEST_F (VarnothEditorBandsTest, PressOnAnUnlinkedGroupStartsNoLinkedEdit)
 {
     PanelMouse drive (panel, label (subDriveA));
-    drive.press ({ 5.0f, 5.0f });
+    drive.press ({5.0f, 5.0f});
     EXPECT_EQ (processor.getLinkWatcher().getMasterGroup(), VarnothProcessor::LinkWatcher::noGroup);
-    drive.release ({ 5.0f, 5.0f });
+    drive.release ({5.0f, 5.0f});
 }
 } // namespace

@@ -28,9 +28,9 @@ void playTones (VarnothProcessor& processor, int channels, int blocks)
             for (int i = 0; i < blockSize; ++i)
             {
                 const auto t = static_cast<double> (sample + i) / sampleRate;
-                const auto value = level * (std::sin (juce::MathConstants<double>::twoPi * 50.0 * t)
-                                            + std::sin (juce::MathConstants<double>::twoPi * 90.0 * t)
-                                            + std::sin (juce::MathConstants<double>::twoPi * 150.0 * t));
+                const auto value = level * (std::sin (juce::MathConstants<double>::twoPi * 50.0 * t) +
+                                            std::sin (juce::MathConstants<double>::twoPi * 90.0 * t) +
+                                            std::sin (juce::MathConstants<double>::twoPi * 150.0 * t));
                 buffer.setSample (c, i, static_cast<float> (value));
             }
         }
@@ -60,7 +60,7 @@ protected:
 
     void loudBands()
     {
-        for (const auto index : { subGainA, subGainB, subGainC, satGain })
+        for (const auto index : {subGainA, subGainB, subGainC, satGain})
             setPlainValue (processor, index, -6.0f);
         setPlainValue (processor, satDrive, 60.0f);
     }
@@ -77,7 +77,7 @@ TEST_F (VarnothEditorMetersTest, WithoutAnEngineEveryMeterShowsMinusInfinity)
     EXPECT_EQ (panel().getTimerInterval(), 50);
     panel().timerCallback();
     const auto off = -std::numeric_limits<float>::infinity();
-    for (const auto index : { subGainA, subGainB, subGainC, satGain, originalGain, outputGain })
+    for (const auto index : {subGainA, subGainB, subGainC, satGain, originalGain, outputGain})
     {
         EXPECT_EQ (slider (index).getLevels()[0], off) << index;
         EXPECT_EQ (slider (index).getLevels()[2], off) << index;
@@ -94,9 +94,9 @@ TEST_F (VarnothEditorMetersTest, StereoInputShowsTwoMetersOnTheOriginalAndOutput
 
     const auto r = processor.getMeterReadings();
     EXPECT_TRUE (slider (originalGain).isStereo());
-    EXPECT_EQ (slider (originalGain).getLevels(), (Levels { r[10], r[12], r[11], r[13] }));
+    EXPECT_EQ (slider (originalGain).getLevels(), (Levels {r[10], r[12], r[11], r[13]}));
     EXPECT_TRUE (slider (outputGain).isStereo());
-    EXPECT_EQ (slider (outputGain).getLevels(), (Levels { r[14], r[16], r[15], r[17] }));
+    EXPECT_EQ (slider (outputGain).getLevels(), (Levels {r[14], r[16], r[15], r[17]}));
 
     // The saturation meter shows channel 0 only; the subs are mono.
     EXPECT_FALSE (slider (satGain).isStereo());
@@ -140,18 +140,20 @@ TEST_F (VarnothEditorMetersTest, ReadingWhileTheAudioThreadRebuildsTheEngineIsSa
     open();
 
     // Each block at a new rate makes the audio thread replace the engine.
-    std::atomic<bool> stop { false };
-    std::thread audio ([this, &stop] {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        for (int block = 0; ! stop; ++block)
+    std::atomic<bool> stop {false};
+    std::thread audio (
+        [this, &stop]
         {
-            buffer.clear();
-            buffer.setSample (0, 0, 0.5f);
-            processor.setRateAndBufferSizeDetails (block % 2 == 0 ? 44100.0 : 48000.0, blockSize);
-            processor.processBlock (buffer, midi);
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            for (int block = 0; ! stop; ++block)
+            {
+                buffer.clear();
+                buffer.setSample (0, 0, 0.5f);
+                processor.setRateAndBufferSizeDetails (block % 2 == 0 ? 44100.0 : 48000.0, blockSize);
+                processor.processBlock (buffer, midi);
+            }
+        });
 
     for (int tick = 0; tick < 200; ++tick)
     {

@@ -25,9 +25,9 @@ void playTones (VarnothProcessor& processor)
         for (int i = 0; i < blockSize; ++i)
         {
             const auto t = static_cast<double> (block * blockSize + i) / sampleRate;
-            const auto tones = std::sin (juce::MathConstants<double>::twoPi * 45.0 * t)
-                               + std::sin (juce::MathConstants<double>::twoPi * 85.0 * t)
-                               + std::sin (juce::MathConstants<double>::twoPi * 160.0 * t);
+            const auto tones = std::sin (juce::MathConstants<double>::twoPi * 45.0 * t) +
+                               std::sin (juce::MathConstants<double>::twoPi * 85.0 * t) +
+                               std::sin (juce::MathConstants<double>::twoPi * 160.0 * t);
             buffer.setSample (0, i, static_cast<float> (0.3 * tones));
             buffer.setSample (1, i, static_cast<float> (0.12 * tones));
         }

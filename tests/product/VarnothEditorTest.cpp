@@ -59,59 +59,175 @@ TEST_F (VarnothEditorTest, PlacesEveryControlAtItsDesignRectangle)
 {
     using R = juce::Rectangle<int>;
     const std::vector<Placement> placements {
-        { "lowest frequency", [] (auto& p) -> auto& { return labelAt (p, subLowestFreq); }, R (27, 134, 42, 19) },
-        { "sub A slider", [] (auto& p) -> auto& { return sliderAt (p, subGainA); }, R (69, 134, 63, 278) },
-        { "crossover A", [] (auto& p) -> auto& { return labelAt (p, subXoverA); }, R (132, 134, 63, 19) },
-        { "sub B slider", [] (auto& p) -> auto& { return sliderAt (p, subGainB); }, R (195, 134, 63, 278) },
-        { "crossover B", [] (auto& p) -> auto& { return labelAt (p, subXoverB); }, R (258, 134, 63, 19) },
-        { "sub C slider", [] (auto& p) -> auto& { return sliderAt (p, subGainC); }, R (321, 134, 63, 278) },
-        { "crossover C", [] (auto& p) -> auto& { return labelAt (p, subXoverC); }, R (384, 134, 63, 19) },
-        { "saturation slider", [] (auto& p) -> auto& { return sliderAt (p, satGain); }, R (457, 134, 63, 278) },
-        { "original slider", [] (auto& p) -> auto& { return sliderAt (p, originalGain); }, R (542, 114, 138, 323) },
-        { "output slider", [] (auto& p) -> auto& { return sliderAt (p, outputGain); }, R (640, 114, 138, 323) },
-        { "solo 0", [] (auto& p) -> auto& { return p.getSoloButton (0); }, R (67, 409, 22, 22) },
-        { "link 0", [] (auto& p) -> auto& { return p.getLinkButton (0); }, R (89, 412, 22, 16) },
-        { "mute 0", [] (auto& p) -> auto& { return p.getMuteButton (0); }, R (111, 409, 22, 22) },
-        { "solo 1", [] (auto& p) -> auto& { return p.getSoloButton (1); }, R (193, 409, 22, 22) },
-        { "link 1", [] (auto& p) -> auto& { return p.getLinkButton (1); }, R (215, 412, 22, 16) },
-        { "mute 1", [] (auto& p) -> auto& { return p.getMuteButton (1); }, R (237, 409, 22, 22) },
-        { "solo 2", [] (auto& p) -> auto& { return p.getSoloButton (2); }, R (319, 409, 22, 22) },
-        { "link 2", [] (auto& p) -> auto& { return p.getLinkButton (2); }, R (341, 412, 22, 16) },
-        { "mute 2", [] (auto& p) -> auto& { return p.getMuteButton (2); }, R (363, 409, 22, 22) },
-        { "solo 3", [] (auto& p) -> auto& { return p.getSoloButton (3); }, R (455, 409, 22, 22) },
-        { "link 3", [] (auto& p) -> auto& { return p.getLinkButton (3); }, R (477, 412, 22, 16) },
-        { "mute 3", [] (auto& p) -> auto& { return p.getMuteButton (3); }, R (499, 409, 22, 22) },
-        { "dry mute", [] (auto& p) -> auto& { return p.getMuteButton (4); }, R (600, 440, 22, 22) },
-        { "drive A", [] (auto& p) -> auto& { return labelAt (p, subDriveA); }, R (60, 457, 80, 19) },
-        { "drive B", [] (auto& p) -> auto& { return labelAt (p, subDriveB); }, R (186, 457, 80, 19) },
-        { "drive C", [] (auto& p) -> auto& { return labelAt (p, subDriveC); }, R (312, 457, 80, 19) },
-        { "sat drive", [] (auto& p) -> auto& { return labelAt (p, satDrive); }, R (448, 457, 80, 19) },
-        { "dynamics A", [] (auto& p) -> auto& { return labelAt (p, subDynamicsA); }, R (60, 502, 80, 19) },
-        { "dynamics B", [] (auto& p) -> auto& { return labelAt (p, subDynamicsB); }, R (186, 502, 80, 19) },
-        { "dynamics C", [] (auto& p) -> auto& { return labelAt (p, subDynamicsC); }, R (312, 502, 80, 19) },
-        { "sat color", [] (auto& p) -> auto& { return labelAt (p, satColor); }, R (448, 502, 80, 19) },
-        { "attack A", [] (auto& p) -> auto& { return labelAt (p, subAttackA); }, R (60, 547, 38, 19) },
-        { "body A", [] (auto& p) -> auto& { return labelAt (p, subBodyA); }, R (102, 547, 38, 19) },
-        { "attack B", [] (auto& p) -> auto& { return labelAt (p, subAttackB); }, R (186, 547, 38, 19) },
-        { "body B", [] (auto& p) -> auto& { return labelAt (p, subBodyB); }, R (228, 547, 38, 19) },
-        { "attack C", [] (auto& p) -> auto& { return labelAt (p, subAttackC); }, R (312, 547, 38, 19) },
-        { "body C", [] (auto& p) -> auto& { return labelAt (p, subBodyC); }, R (354, 547, 38, 19) },
-        { "sat low pass", [] (auto& p) -> auto& { return labelAt (p, satLowpass); }, R (448, 547, 80, 19) },
-    };
+        {"lowest frequency", [](auto& p) -> auto& {return labelAt (p, subLowestFreq);
+}
+, R (27, 134, 42, 19)
+} // namespace
+, {"sub A slider", [](auto& p) -> auto& {return sliderAt (p, subGainA);
+}
+, R (69, 134, 63, 278)
+}
+, {"crossover A", [](auto& p) -> auto& {return labelAt (p, subXoverA);
+}
+, R (132, 134, 63, 19)
+}
+, {"sub B slider", [](auto& p) -> auto& {return sliderAt (p, subGainB);
+}
+, R (195, 134, 63, 278)
+}
+, {"crossover B", [](auto& p) -> auto& {return labelAt (p, subXoverB);
+}
+, R (258, 134, 63, 19)
+}
+, {"sub C slider", [](auto& p) -> auto& {return sliderAt (p, subGainC);
+}
+, R (321, 134, 63, 278)
+}
+, {"crossover C", [](auto& p) -> auto& {return labelAt (p, subXoverC);
+}
+, R (384, 134, 63, 19)
+}
+, {"saturation slider", [](auto& p) -> auto& {return sliderAt (p, satGain);
+}
+, R (457, 134, 63, 278)
+}
+, {"original slider", [](auto& p) -> auto& {return sliderAt (p, originalGain);
+}
+, R (542, 114, 138, 323)
+}
+, {"output slider", [](auto& p) -> auto& {return sliderAt (p, outputGain);
+}
+, R (640, 114, 138, 323)
+}
+, {"solo 0", [](auto& p) -> auto& {return p.getSoloButton (0);
+}
+, R (67, 409, 22, 22)
+}
+, {"link 0", [](auto& p) -> auto& {return p.getLinkButton (0);
+}
+, R (89, 412, 22, 16)
+}
+, {"mute 0", [](auto& p) -> auto& {return p.getMuteButton (0);
+}
+, R (111, 409, 22, 22)
+}
+, {"solo 1", [](auto& p) -> auto& {return p.getSoloButton (1);
+}
+, R (193, 409, 22, 22)
+}
+, {"link 1", [](auto& p) -> auto& {return p.getLinkButton (1);
+}
+, R (215, 412, 22, 16)
+}
+, {"mute 1", [](auto& p) -> auto& {return p.getMuteButton (1);
+}
+, R (237, 409, 22, 22)
+}
+, {"solo 2", [](auto& p) -> auto& {return p.getSoloButton (2);
+}
+, R (319, 409, 22, 22)
+}
+, {"link 2", [](auto& p) -> auto& {return p.getLinkButton (2);
+}
+, R (341, 412, 22, 16)
+}
+, {"mute 2", [](auto& p) -> auto& {return p.getMuteButton (2);
+}
+, R (363, 409, 22, 22)
+}
+, {"solo 3", [](auto& p) -> auto& {return p.getSoloButton (3);
+}
+, R (455, 409, 22, 22)
+}
+, {"link 3", [](auto& p) -> auto& {return p.getLinkButton (3);
+}
+, R (477, 412, 22, 16)
+}
+, {"mute 3", [](auto& p) -> auto& {return p.getMuteButton (3);
+}
+, R (499, 409, 22, 22)
+}
+, {"dry mute", [](auto& p) -> auto& {return p.getMuteButton (4);
+}
+, R (600, 440, 22, 22)
+}
+, {"drive A", [](auto& p) -> auto& {return labelAt (p, subDriveA);
+}
+, R (60, 457, 80, 19)
+}
+, {"drive B", [](auto& p) -> auto& {return labelAt (p, subDriveB);
+}
+, R (186, 457, 80, 19)
+}
+, {"drive C", [](auto& p) -> auto& {return labelAt (p, subDriveC);
+}
+, R (312, 457, 80, 19)
+}
+, {"sat drive", [](auto& p) -> auto& {return labelAt (p, satDrive);
+}
+, R (448, 457, 80, 19)
+}
+, {"dynamics A", [](auto& p) -> auto& {return labelAt (p, subDynamicsA);
+}
+, R (60, 502, 80, 19)
+}
+, {"dynamics B", [](auto& p) -> auto& {return labelAt (p, subDynamicsB);
+}
+, R (186, 502, 80, 19)
+}
+, {"dynamics C", [](auto& p) -> auto& {return labelAt (p, subDynamicsC);
+}
+, R (312, 502, 80, 19)
+}
+, {"sat color", [](auto& p) -> auto& {return labelAt (p, satColor);
+}
+, R (448, 502, 80, 19)
+}
+, {"attack A", [](auto& p) -> auto& {return labelAt (p, subAttackA);
+}
+, R (60, 547, 38, 19)
+}
+, {"body A", [](auto& p) -> auto& {return labelAt (p, subBodyA);
+}
+, R (102, 547, 38, 19)
+}
+, {"attack B", [](auto& p) -> auto& {return labelAt (p, subAttackB);
+}
+, R (186, 547, 38, 19)
+}
+, {"body B", [](auto& p) -> auto& {return labelAt (p, subBodyB);
+}
+, R (228, 547, 38, 19)
+}
+, {"attack C", [](auto& p) -> auto& {return labelAt (p, subAttackC);
+}
+, R (312, 547, 38, 19)
+}
+, {"body C", [](auto& p) -> auto& {return labelAt (p, subBodyC);
+}
+, R (354, 547, 38, 19)
+}
+, {"sat low pass", [](auto& p) -> auto& {return labelAt (p, satLowpass);
+}
+, R (448, 547, 80, 19)
+}
+,
+}
+;
 
-    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 765, 597));
-    for (const auto& placement : placements)
-    {
-        auto& component = placement.component (panel);
-        EXPECT_EQ (component.getBounds(), placement.bounds) << placement.what;
-        EXPECT_TRUE (component.isVisible()) << placement.what;
-    }
+EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 765, 597));
+for (const auto& placement : placements)
+{
+    auto& component = placement.component (panel);
+    EXPECT_EQ (component.getBounds(), placement.bounds) << placement.what;
+    EXPECT_TRUE (component.isVisible()) << placement.what;
+}
 }
 
 TEST_F (VarnothEditorTest, ShowsNineteenValueLabelsAndHidesTheRest)
 {
-    const std::vector<int> hidden { subGainA, subGainB, subGainC, satGain, originalGain, outputGain,
-                                    subMuteA, subMuteB, subMuteC, satMute, dryMute };
+    const std::vector<int> hidden {subGainA, subGainB, subGainC, satGain, originalGain, outputGain,
+                                   subMuteA, subMuteB, subMuteC, satMute, dryMute};
     int visible = 0;
     for (int index = 0; index < numParameters; ++index)
     {
@@ -141,10 +257,9 @@ TEST_F (VarnothEditorTest, DryBandShowsOnlyItsMuteButton)
 TEST_F (VarnothEditorTest, LabelsShowTheDefaultsInTheirFormats)
 {
     const std::vector<std::pair<int, juce::String>> expected {
-        { subXoverA, "36 Hz" },    { subXoverB, "72 Hz" }, { subXoverC, "114 Hz" }, { subLowestFreq, "10 Hz" },
-        { subDriveA, "0" },        { subDriveC, "0" },     { subDynamicsA, "100" }, { subDynamicsC, "100" },
-        { subBodyB, "0" },         { subAttackA, "0" },    { subAttackC, "0" },     { satDrive, "0" },
-        { satColor, "0" },         { satLowpass, "300" },
+        {subXoverA, "36 Hz"}, {subXoverB, "72 Hz"},  {subXoverC, "114 Hz"}, {subLowestFreq, "10 Hz"}, {subDriveA, "0"},
+        {subDriveC, "0"},     {subDynamicsA, "100"}, {subDynamicsC, "100"}, {subBodyB, "0"},          {subAttackA, "0"},
+        {subAttackC, "0"},    {satDrive, "0"},       {satColor, "0"},       {satLowpass, "300"},
     };
     for (const auto& [index, text] : expected)
         EXPECT_EQ (label (index).getText(), text) << index;
@@ -218,7 +333,7 @@ TEST (VarnothEditorOpening, OpeningAndClosingTheWindowChangesNoStateAndTellsTheH
 
 TEST_F (VarnothEditorTest, ValueBoxesShowTheGainsAtTheirDefaults)
 {
-    for (const auto index : { subGainA, subGainB, subGainC, satGain })
+    for (const auto index : {subGainA, subGainB, subGainC, satGain})
         EXPECT_EQ (valueBoxText (index), "-Inf dB") << index;
     EXPECT_EQ (valueBoxText (originalGain), "0.0 dB");
     EXPECT_EQ (valueBoxText (outputGain), "0.0 dB");
@@ -260,13 +375,13 @@ TEST_F (VarnothEditorPaintTest, BandPanelDarkensBehindTheSaturationColumn)
 
 TEST_F (VarnothEditorPaintTest, SeparatorsRunAtTheLabelCentresWithGapsForTheRowTitles)
 {
-    const juce::Colour line { 0xff1f3441 };
-    for (const auto x : { 163, 289, 415 })
+    const juce::Colour line {0xff1f3441};
+    for (const auto x : {163, 289, 415})
         EXPECT_EQ (at (x, 300), line) << "vertical at " << x;
     EXPECT_EQ (at (415, 550), line);
     EXPECT_NE (at (163, 550), line);
 
-    for (const auto& [y, halfGap] : std::vector<std::pair<int, int>> { { 444, 30 }, { 489, 45 }, { 534, 60 } })
+    for (const auto& [y, halfGap] : std::vector<std::pair<int, int>> {{444, 30}, {489, 45}, {534, 60}})
     {
         EXPECT_EQ (at (70, y), line) << y;
         EXPECT_EQ (at (226 - halfGap - 2, y), line) << y;
@@ -290,10 +405,10 @@ bool hasInk (const juce::Image& image, juce::Rectangle<int> area, juce::Colour b
 
 TEST_F (VarnothEditorPaintTest, TitlesStandInTheirRectangles)
 {
-    const juce::Colour panelColour { 0xff021929 };
+    const juce::Colour panelColour {0xff021929};
     using R = juce::Rectangle<int>;
-    for (const auto& area : { R (165, 84, 123, 20), R (69, 107, 63, 20), R (195, 107, 63, 20), R (321, 107, 63, 20),
-                              R (186, 437, 80, 15), R (186, 482, 80, 15), R (176, 527, 100, 15) })
+    for (const auto& area : {R (165, 84, 123, 20), R (69, 107, 63, 20), R (195, 107, 63, 20), R (321, 107, 63, 20),
+                             R (186, 437, 80, 15), R (186, 482, 80, 15), R (176, 527, 100, 15)})
         EXPECT_TRUE (hasInk (image, area, panelColour)) << area.toString();
 
     // Between the titles of the two sub rows nothing is drawn.

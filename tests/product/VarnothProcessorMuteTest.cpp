@@ -47,7 +47,7 @@ TEST (VarnothProcessorMute, QuietMuteReachesASessionReopenedInAFreshInstance)
     VarnothProcessor reopened;
     restore (reopened, session);
 
-    EXPECT_EQ (muteValues (reopened), (Values { 0, 1, 0, 0, 1 }));
+    EXPECT_EQ (muteValues (reopened), (Values {0, 1, 0, 0, 1}));
     const auto controls = reopened.makeControls (false);
     EXPECT_TRUE (controls.subMute[1]);
     EXPECT_TRUE (controls.dryMute);
@@ -63,7 +63,7 @@ TEST (VarnothProcessorMute, RestoreIntoTheSameInstanceBringsTheSavedMutesBack)
     processor.setMuteWithoutNotification (0, true);
     restore (processor, session);
 
-    EXPECT_EQ (muteValues (processor), (Values { 0, 0, 0, 1, 0 }));
+    EXPECT_EQ (muteValues (processor), (Values {0, 0, 0, 1, 0}));
 }
 
 TEST (VarnothProcessorMute, QuietMuteTellsNoListenerAndAddsNoUndoStep)
@@ -91,6 +91,6 @@ TEST (VarnothProcessorMute, HostAutomatedMuteIsSavedAsItStands)
     VarnothProcessor reopened;
     restore (reopened, session);
 
-    EXPECT_EQ (muteValues (reopened), (Values { 0, 0, 0, 0, 1 }));
+    EXPECT_EQ (muteValues (reopened), (Values {0, 0, 0, 0, 1}));
 }
 } // namespace

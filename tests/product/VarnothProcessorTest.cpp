@@ -30,7 +30,8 @@ bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
     if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
         return false;
     for (int c = 0; c < a.getNumChannels(); ++c)
-        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c),
+                         sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
             return false;
     return true;
 }
@@ -92,7 +93,8 @@ TEST_F (VarnothProcessorTest, AnswersTheHostsFixedQuestions)
 
 TEST_F (VarnothProcessorTest, AcceptsEqualMonoOrStereoLayoutsOnly)
 {
-    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) {
+    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (in);
         l.outputBuses.add (out);
@@ -149,7 +151,7 @@ TEST_F (VarnothProcessorTest, AfterReleaseABlockPassesUnchangedAndLogsNoProcesso
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (newLogLines(), juce::StringArray ({ "No processor" }));
+    EXPECT_EQ (newLogLines(), juce::StringArray ({"No processor"}));
     for (float v : processor.getMeterReadings().values)
         EXPECT_TRUE (std::isinf (v) && v < 0);
 }
@@ -161,7 +163,7 @@ TEST_F (VarnothProcessorTest, WrongChannelCountLeavesTheBlockAlone)
     const auto original = buffer;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (sameSamples (buffer, original));
-    EXPECT_EQ (newLogLines(), juce::StringArray ({ "NumChannels is wrong" }));
+    EXPECT_EQ (newLogLines(), juce::StringArray ({"NumChannels is wrong"}));
 }
 
 TEST_F (VarnothProcessorTest, ABlockAtANewRateRebuildsWithoutReportingLatency)
@@ -225,28 +227,29 @@ TEST_P (VarnothProcessorControls, ConvertsParametersToEngineUnits)
 INSTANTIATE_TEST_SUITE_P (
     Table, VarnothProcessorControls,
     ::testing::Values (
-        ControlCase { "SubDriveA", subDriveA, 100, [] (const auto& d) { return d.subDrive[0]; }, 3.0f },
-        ControlCase { "SubDriveB", subDriveB, 100, [] (const auto& d) { return d.subDrive[1]; }, 5.0f },
-        ControlCase { "SubDriveC", subDriveC, 100, [] (const auto& d) { return d.subDrive[2]; }, 10.0f },
-        ControlCase { "SatDriveMin", satDrive, 0, [] (const auto& d) { return d.satDrive; }, 1.0f },
-        ControlCase { "SatDriveMax", satDrive, 100, [] (const auto& d) { return d.satDrive; }, 18.0f },
-        ControlCase { "SatColor", satColor, 100, [] (const auto& d) { return d.satColor; }, 1.0f },
-        ControlCase { "SubGainFloor", subGainB, -100, [] (const auto& d) { return d.subGainDb[1]; }, -INFINITY },
-        ControlCase { "SubGainAboveFloor", subGainB, -99.9f, [] (const auto& d) { return d.subGainDb[1]; }, -99.9f },
-        ControlCase { "SatGainFloor", satGain, -100, [] (const auto& d) { return d.satGainDb; }, -INFINITY },
-        ControlCase { "OriginalGainFloor", originalGain, -100, [] (const auto& d) { return d.originalGainDb; }, -INFINITY },
-        ControlCase { "OutputGainFloor", outputGain, -100, [] (const auto& d) { return d.outputGainDb; }, -INFINITY },
-        ControlCase { "OutputGain", outputGain, 6, [] (const auto& d) { return d.outputGainDb; }, 6.0f },
-        ControlCase { "MuteHalf", subMuteC, 0.5f, [] (const auto& d) { return d.subMute[2] ? 1.0f : 0.0f; }, 1.0f },
-        ControlCase { "MuteZero", subMuteC, 0.0f, [] (const auto& d) { return d.subMute[2] ? 1.0f : 0.0f; }, 0.0f },
-        ControlCase { "SatMute", satMute, 1.0f, [] (const auto& d) { return d.satMute ? 1.0f : 0.0f; }, 1.0f },
-        ControlCase { "DryMuteSmall", dryMute, 0.01f, [] (const auto& d) { return d.dryMute ? 1.0f : 0.0f; }, 1.0f },
-        ControlCase { "Attack", subAttackB, 50, [] (const auto& d) { return d.subAttack[1]; }, 0.5f },
-        ControlCase { "Dynamics", subDynamicsA, 25, [] (const auto& d) { return d.subCompression[0]; }, 0.75f },
-        ControlCase { "Body", subBodyC, 40, [] (const auto& d) { return d.subBodyBalance[2]; }, 0.4f },
-        ControlCase { "LowestFreq", subLowestFreq, 20, [] (const auto& d) { return d.bandEdgesHz[0]; }, 20.0f },
-        ControlCase { "CrossoverC", subXoverC, 196, [] (const auto& d) { return d.satHighpassHz; }, 176.0f },
-        ControlCase { "SatLowpass", satLowpass, 700, [] (const auto& d) { return d.satLowpassHz; }, 700.0f }),
+        ControlCase {"SubDriveA", subDriveA, 100, [] (const auto& d) { return d.subDrive[0]; }, 3.0f},
+        ControlCase {"SubDriveB", subDriveB, 100, [] (const auto& d) { return d.subDrive[1]; }, 5.0f},
+        ControlCase {"SubDriveC", subDriveC, 100, [] (const auto& d) { return d.subDrive[2]; }, 10.0f},
+        ControlCase {"SatDriveMin", satDrive, 0, [] (const auto& d) { return d.satDrive; }, 1.0f},
+        ControlCase {"SatDriveMax", satDrive, 100, [] (const auto& d) { return d.satDrive; }, 18.0f},
+        ControlCase {"SatColor", satColor, 100, [] (const auto& d) { return d.satColor; }, 1.0f},
+        ControlCase {"SubGainFloor", subGainB, -100, [] (const auto& d) { return d.subGainDb[1]; }, -INFINITY},
+        ControlCase {"SubGainAboveFloor", subGainB, -99.9f, [] (const auto& d) { return d.subGainDb[1]; }, -99.9f},
+        ControlCase {"SatGainFloor", satGain, -100, [] (const auto& d) { return d.satGainDb; }, -INFINITY},
+        ControlCase {"OriginalGainFloor", originalGain, -100, [] (const auto& d) { return d.originalGainDb; },
+                     -INFINITY},
+        ControlCase {"OutputGainFloor", outputGain, -100, [] (const auto& d) { return d.outputGainDb; }, -INFINITY},
+        ControlCase {"OutputGain", outputGain, 6, [] (const auto& d) { return d.outputGainDb; }, 6.0f},
+        ControlCase {"MuteHalf", subMuteC, 0.5f, [] (const auto& d) { return d.subMute[2] ? 1.0f : 0.0f; }, 1.0f},
+        ControlCase {"MuteZero", subMuteC, 0.0f, [] (const auto& d) { return d.subMute[2] ? 1.0f : 0.0f; }, 0.0f},
+        ControlCase {"SatMute", satMute, 1.0f, [] (const auto& d) { return d.satMute ? 1.0f : 0.0f; }, 1.0f},
+        ControlCase {"DryMuteSmall", dryMute, 0.01f, [] (const auto& d) { return d.dryMute ? 1.0f : 0.0f; }, 1.0f},
+        ControlCase {"Attack", subAttackB, 50, [] (const auto& d) { return d.subAttack[1]; }, 0.5f},
+        ControlCase {"Dynamics", subDynamicsA, 25, [] (const auto& d) { return d.subCompression[0]; }, 0.75f},
+        ControlCase {"Body", subBodyC, 40, [] (const auto& d) { return d.subBodyBalance[2]; }, 0.4f},
+        ControlCase {"LowestFreq", subLowestFreq, 20, [] (const auto& d) { return d.bandEdgesHz[0]; }, 20.0f},
+        ControlCase {"CrossoverC", subXoverC, 196, [] (const auto& d) { return d.satHighpassHz; }, 176.0f},
+        ControlCase {"SatLowpass", satLowpass, 700, [] (const auto& d) { return d.satLowpassHz; }, 700.0f}),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (VarnothProcessorTest, HostOrSoftBypassReachesTheEngine)
@@ -312,7 +315,7 @@ TEST_F (VarnothProcessorTest, ReplaceStateRebindsNotifiesAndClearsUndo)
     {
         float last = -1.0f;
         void parameterValueChanged (int, float v) override { last = v; }
-        void parameterGestureChanged (int, bool) override {}
+        void parameterGestureChanged (int, bool) override { }
     } spy;
     parameter->addListener (&spy);
 

@@ -6,8 +6,7 @@ namespace zr::tz::testing
 {
 /** The fixed answers of a processor that makes no sound and has no editor, for test
     processors built on any AudioProcessor base. */
-template <typename Base>
-class SilentProcessorAnswers : public Base
+template <typename Base> class SilentProcessorAnswers : public Base
 {
 public:
     using Base::Base;
