@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds what is missing and runs every test and check: the code style (clang-format and
-# clang-tidy), the whole project (plug-ins, unit tests, the host-level test of the built plug-in files) under a virtual display, the engine's
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
-# state's threading stress test under ThreadSanitizer, a short run of the benchmarks, and a
-# few seconds of each fuzz target over its seed corpus.
+# clang-tidy); the whole project (plug-ins, unit tests, the host-level test of the built
+# plug-in files) under a virtual display; the engine's tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer; the state's threading stress test under ThreadSanitizer
+# and under AddressSanitizer and UndefinedBehaviorSanitizer; a short run of the benchmarks;
+# a short run of each fuzz target from its seed corpus, and every stored fuzz reproducer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${VARNOTH_SKIP_DEPS:-0}" != 1 ]; then bash scripts/install-deps.sh; fi
@@ -37,3 +38,11 @@ xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build --output-on-failu
 
 echo "== fuzz targets (a short, fixed run from each seed corpus)"
 bash scripts/fuzz.sh ci
+
+echo "== fuzz reproducers (every input that once broke an invariant)"
+bash scripts/fuzz.sh replay
+
+echo "== state threading stress test under ASan/UBSan (short run, in the fuzz build)"
+cmake --build build-fuzz -j "$jobs" --target state_stress_tests
+ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 VARNOTH_STRESS_ITERATIONS=8 \
+    xvfb-run -a -s "-screen 0 1920x1080x24" build-fuzz/tests/product/state_stress_tests
