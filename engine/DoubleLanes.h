@@ -15,6 +15,30 @@ typedef std::int64_t IntegerLanes __attribute__ ((vector_size (16)));
 /** Unsigned integer lanes, for bit arithmetic that may wrap. */
 typedef std::uint64_t UnsignedLanes __attribute__ ((vector_size (16)));
 
+/** Four doubles in one 32-byte register, with their integer lanes. Only code built for
+    AVX2 (the wide kernels) passes these by value; elsewhere GCC would split them. */
+typedef double DoubleLanes4 __attribute__ ((vector_size (32)));
+typedef std::int64_t IntegerLanes4 __attribute__ ((vector_size (32)));
+typedef std::uint64_t UnsignedLanes4 __attribute__ ((vector_size (32)));
+
+/** The integer lanes and lane count that go with a type of double lanes, so code written
+    once serves both widths. */
+template <typename Lanes> struct LaneTraits;
+
+template <> struct LaneTraits<DoubleLanes>
+{
+    using Integers = IntegerLanes;
+    using Unsigned = UnsignedLanes;
+    static constexpr int count = 2;
+};
+
+template <> struct LaneTraits<DoubleLanes4>
+{
+    using Integers = IntegerLanes4;
+    using Unsigned = UnsignedLanes4;
+    static constexpr int count = 4;
+};
+
 /** The same bits seen as another type of the same size (a double as an integer, lanes of
     doubles as lanes of integers, and back). */
 template <typename To, typename From> inline To sameBits (const From& from) noexcept
@@ -26,8 +50,29 @@ template <typename To, typename From> inline To sameBits (const From& from) noex
 }
 
 /** |x| in each lane, exactly as std::abs: the sign bit cleared (so -0 gives +0). */
-inline DoubleLanes absolute (DoubleLanes x) noexcept
+template <typename Lanes> inline Lanes absolute (Lanes x) noexcept
 {
-    const UnsignedLanes allButSign = {~(std::uint64_t {1} << 63), ~(std::uint64_t {1} << 63)};
-    return sameBits<DoubleLanes> (sameBits<UnsignedLanes> (x) & allButSign);
+    using Unsigned = typename LaneTraits<Lanes>::Unsigned;
+    const Unsigned allButSign = Unsigned {} + ~(std::uint64_t {1} << 63);
+    return sameBits<Lanes> (sameBits<Unsigned> (x) & allButSign);
+}
+
+/** True when every lane of a comparison's result is set. */
+template <typename Integers> inline bool allLanes (Integers set) noexcept
+{
+    constexpr int count = static_cast<int> (sizeof (Integers) / sizeof (set[0]));
+    for (int i = 0; i < count; ++i)
+        if (set[i] == 0)
+            return false;
+    return true;
+}
+
+/** True when every lane holds the same value as the first. */
+template <typename Integers> inline bool allLanesEqual (Integers values) noexcept
+{
+    constexpr int count = static_cast<int> (sizeof (Integers) / sizeof (values[0]));
+    for (int i = 1; i < count; ++i)
+        if (values[i] != values[0])
+            return false;
+    return true;
 }

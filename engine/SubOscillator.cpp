@@ -1,7 +1,6 @@
 #include "SubOscillator.h"
 
 #include "MathConstants.h"
-#include "OscillatorSine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +29,7 @@ SubOscillator::PhaseLaw SubOscillator::PhaseLaw::quintic (double startPhase, dou
     return law;
 }
 
-bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples)
+bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples, InstructionSet newKernels)
 {
     if (newSampleRate == 0 || hopSamples < 2)
         return false;
@@ -42,6 +41,7 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
         ! designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
         return false;
 
+    kernels = isAvailable (newKernels) ? newKernels : InstructionSet::portable;
     sampleRate = newSampleRate;
     hop = hopSamples;
     invHop = 1.0 / hop;
@@ -256,14 +256,6 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
     // operations; the phases and sines, which depend on nothing but n, are computed four
     // samples at a time, and the oscillators take turns sample by sample, so the
     // independent work fills the time each chain leaves idle.
-    const auto step = [fade] (Voice& v, std::uint32_t n, double nextTone)
-    {
-        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
-        const DoubleLanes y = processBiquadSample (v.filters, v.filterStates, x);
-        v.smoothed = y[0];
-        v.out[n - 1] = y[1];
-        v.tone = nextTone;
-    };
     std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
     {
@@ -278,17 +270,31 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
             lateTones[i] = oscillatorSine (voices[i].law.at (late));
         }
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n, earlyTones[i][0]);
+            stepVoice (voices[i], fade, n, earlyTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 1, earlyTones[i][1]);
+            stepVoice (voices[i], fade, n + 1, earlyTones[i][1]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 2, lateTones[i][0]);
+            stepVoice (voices[i], fade, n + 2, lateTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 3, lateTones[i][1]);
+            stepVoice (voices[i], fade, n + 3, lateTones[i][1]);
     }
-    for (; n < hop; ++n)
-        for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n, oscillatorSine (voices[i].law.at (n * invHop)));
+    renderRemaining<Count> (voices, fade, n, hop, invHop);
+}
+
+template <std::size_t Count>
+void SubOscillator::renderVoicesWith (InstructionSet set, Voice* voices, const double* fade, std::uint32_t hop,
+                                      double invHop) noexcept
+{
+#if VARNOTH_WIDE_KERNELS
+    if (set == InstructionSet::avx2)
+    {
+        renderVoicesWide<Count> (voices, fade, hop, invHop);
+        return;
+    }
+#else
+    static_cast<void> (set);
+#endif
+    renderVoices<Count> (voices, fade, hop, invHop);
 }
 
 bool SubOscillator::isReadyFor (const std::vector<double>& output) const noexcept
@@ -306,7 +312,7 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
         finishSilentHop (voice);
     else
     {
-        renderVoices<1> (&voice, crossFade.data(), hop, invHop);
+        renderVoicesWith<1> (kernels, &voice, crossFade.data(), hop, invHop);
         finishHop (voice);
     }
     return true;
@@ -319,7 +325,7 @@ bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& osc
     const auto& first = oscillators[0];
     for (std::size_t i = 0; i < kNumSubBands; ++i)
         if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
-            oscillators[i].sampleRate != first.sampleRate)
+            oscillators[i].sampleRate != first.sampleRate || oscillators[i].kernels != first.kernels)
             return false;
     // Oscillators resting in silence only write zeros; the others render side by side.
     std::array<Voice, kNumSubBands> voices;
@@ -342,13 +348,13 @@ bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& osc
     switch (count)
     {
     case 3:
-        renderVoices<3> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<3> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     case 2:
-        renderVoices<2> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<2> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     case 1:
-        renderVoices<1> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<1> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     default:
         break;

@@ -2,6 +2,8 @@
 
 #include "Biquad.h"
 #include "DoubleLanes.h"
+#include "InstructionSet.h"
+#include "OscillatorSine.h"
 #include "SubBands.h"
 
 #include <array>
@@ -77,8 +79,10 @@ public:
 
     /** Fixed settings: sizes the hop's cross-fade table, designs both low-passes at their
         start values (envelope 12 Hz, Q 0.7; output 300 Hz, Q 2) and leaves the oscillator
-        silent. False for a zero rate, a hop below 2 samples or a refused design. */
-    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples);
+        silent. Renders with the kernels of the given instruction set (portable when that
+        is not available). False for a zero rate, a hop below 2 samples or a refused design. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples,
+                                InstructionSet kernels = chosenInstructionSet());
 
     /** Silent, with zero frequency, phase, amplitude and filter states; designs are kept. */
     void reset() noexcept;
@@ -102,7 +106,7 @@ public:
 
     /** Renders one hop of each of three oscillators into its output, sample for sample as
         three calls of render would, in one pass that lets their recursions overlap. False,
-        writing nothing, unless all three are prepared for the same rate and hop and each
+        writing nothing, unless all three are prepared for the same rate, hop and kernels and each
         output holds at least N samples. */
     [[nodiscard]] static bool renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
                                               std::array<std::vector<double>, kNumSubBands>& outputs,
@@ -145,12 +149,36 @@ private:
     /** Samples 1 to N - 1 of Count voices (the last sample's output low-pass excepted). */
     template <std::size_t Count>
     static void renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
+    /** The same, bit for bit, with the phases and sines four samples wide (AVX2). */
+    template <std::size_t Count>
+    static void renderVoicesWide (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
+    /** Picks the kernel for the voice count and instruction set. */
+    template <std::size_t Count>
+    static void renderVoicesWith (InstructionSet kernels, Voice* voices, const double* fade, std::uint32_t hop,
+                                  double invHop) noexcept;
+
+    /** Sample n of one voice: the envelope of n and the output of n - 1 in one step; the
+        voice then holds nextTone, sample n's tone. */
+    static void stepVoice (Voice& v, const double* fade, std::uint32_t n, double nextTone) noexcept
+    {
+        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
+        const DoubleLanes y = processBiquadSample (v.filters, v.filterStates, x);
+        v.smoothed = y[0];
+        v.out[n - 1] = y[1];
+        v.tone = nextTone;
+    }
+
+    /** Samples n to N - 1, one at a time: what is left after the kernels' groups of four. */
+    template <std::size_t Count>
+    static void renderRemaining (Voice* voices, const double* fade, std::uint32_t n, std::uint32_t hop,
+                                 double invHop) noexcept;
 
     double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
     PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
     [[nodiscard]] bool designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;
 
     std::uint32_t stateHops = 0;
+    InstructionSet kernels = InstructionSet::portable;
     std::uint32_t sampleRate = 0;
     std::uint32_t hop = 0;
     double invHop = 0.0;
@@ -172,3 +200,12 @@ private:
     BiquadCoefficients outputFilter;
     std::vector<double> crossFade;
 };
+
+template <std::size_t Count>
+void SubOscillator::renderRemaining (Voice* voices, const double* fade, std::uint32_t n, std::uint32_t hop,
+                                     double invHop) noexcept
+{
+    for (; n < hop; ++n)
+        for (std::size_t i = 0; i < Count; ++i)
+            stepVoice (voices[i], fade, n, oscillatorSine (voices[i].law.at (n * invHop)));
+}
