@@ -200,25 +200,25 @@ SubOscillator::Voice SubOscillator::beginHop (double frequencyHz, double targetP
 
     // Sample 0 has no previous sample for the output lane: its envelope runs alone.
     BiquadState envelopeState = envelopeFilterState;
-    voice.smoothed = processBiquadSample (envelopeFilter, envelopeState,
+    voice.live.smoothed = processBiquadSample (envelopeFilter, envelopeState,
                                           voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
-    voice.tone = oscillatorSine (voice.law.at (0.0));
+    voice.live.tone = oscillatorSine (voice.law.at (0.0));
     voice.filters.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
     voice.filters.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
     voice.filters.b2 = DoubleLanes {envelopeFilter.b2, outputFilter.b2};
     voice.filters.a1 = DoubleLanes {envelopeFilter.a1, outputFilter.a1};
     voice.filters.a2 = DoubleLanes {envelopeFilter.a2, outputFilter.a2};
-    voice.filterStates.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
-    voice.filterStates.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
+    voice.live.filterStates.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
+    voice.live.filterStates.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
     return voice;
 }
 
 void SubOscillator::finishHop (const Voice& voice) noexcept
 {
     // The last sample's output low-pass runs alone.
-    envelopeFilterState = {voice.filterStates.s1[0], voice.filterStates.s2[0]};
-    BiquadState outputState {voice.filterStates.s1[1], voice.filterStates.s2[1]};
-    voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.tone * voice.smoothed);
+    envelopeFilterState = {voice.live.filterStates.s1[0], voice.live.filterStates.s2[0]};
+    BiquadState outputState {voice.live.filterStates.s1[1], voice.live.filterStates.s2[1]};
+    voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.live.tone * voice.live.smoothed);
     outputFilterState = outputState;
 
     phase = voice.law.at (1.0);
@@ -235,16 +235,16 @@ bool SubOscillator::restsInSilence (const Voice& voice) noexcept
     // +0 or -0 states add to +0), so writing zeros is exactly what rendering would write.
     const auto isZero = [] (DoubleLanes x) { return x[0] == 0.0 && x[1] == 0.0; };
     return voice.newState == State::silent && voice.law.kind == PhaseLaw::Kind::zero && voice.startAmplitude == 0.0 &&
-           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.filterStates.s1) &&
-           isZero (voice.filterStates.s2);
+           voice.amplitudeChange == 0.0 && voice.live.smoothed == 0.0 && isZero (voice.live.filterStates.s1) &&
+           isZero (voice.live.filterStates.s2);
 }
 
 void SubOscillator::finishSilentHop (Voice& voice) noexcept
 {
     std::fill (voice.out, voice.out + hop, 0.0);
-    voice.filterStates.reset();
-    voice.tone = 0.0;
-    voice.smoothed = 0.0;
+    voice.live.filterStates.reset();
+    voice.live.tone = 0.0;
+    voice.live.smoothed = 0.0;
     finishHop (voice);
 }
 
@@ -256,6 +256,9 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
     // operations; the phases and sines, which depend on nothing but n, are computed four
     // samples at a time, and the oscillators take turns sample by sample, so the
     // independent work fills the time each chain leaves idle.
+    std::array<SampleState, Count> live;
+    for (std::size_t i = 0; i < Count; ++i)
+        live[i] = voices[i].live;
     std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
     {
@@ -270,15 +273,17 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
             lateTones[i] = oscillatorSine (voices[i].law.at (late));
         }
         for (std::size_t i = 0; i < Count; ++i)
-            stepVoice (voices[i], fade, n, earlyTones[i][0]);
+            stepVoice (voices[i], live[i], fade, n, earlyTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            stepVoice (voices[i], fade, n + 1, earlyTones[i][1]);
+            stepVoice (voices[i], live[i], fade, n + 1, earlyTones[i][1]);
         for (std::size_t i = 0; i < Count; ++i)
-            stepVoice (voices[i], fade, n + 2, lateTones[i][0]);
+            stepVoice (voices[i], live[i], fade, n + 2, lateTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            stepVoice (voices[i], fade, n + 3, lateTones[i][1]);
+            stepVoice (voices[i], live[i], fade, n + 3, lateTones[i][1]);
     }
-    renderRemaining<Count> (voices, fade, n, hop, invHop);
+    renderRemaining<Count> (voices, live, fade, n, hop, invHop);
+    for (std::size_t i = 0; i < Count; ++i)
+        voices[i].live = live[i];
 }
 
 template <std::size_t Count>

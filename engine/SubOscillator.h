@@ -119,6 +119,16 @@ public:
     double getAmplitude() const noexcept { return amplitude; }
 
 private:
+    /** What changes from one sample to the next: the filter states in lanes (envelope,
+        output), the last smoothed amplitude and the tone. The kernels keep these in local
+        copies, where the stores of the output cannot alias them, so they stay in registers. */
+    struct SampleState
+    {
+        BasicBiquadState<DoubleLanes> filterStates;
+        double smoothed = 0.0;
+        double tone = 0.0;
+    };
+
     /** One oscillator's hop in flight: its law and amplitude cross-fade, the filter
         coefficients and states in lanes (envelope, output), the last smoothed amplitude and
         tone, and what the oscillator becomes once the hop is written. */
@@ -129,9 +139,7 @@ private:
         double amplitudeChange = 0.0;
         double* out = nullptr;
         BasicBiquadCoefficients<DoubleLanes> filters;
-        BasicBiquadState<DoubleLanes> filterStates;
-        double smoothed = 0.0;
-        double tone = 0.0;
+        SampleState live;
         State newState = State::silent;
         double endHz = 0.0;
         double endAmplitude = 0.0;
@@ -159,19 +167,20 @@ private:
 
     /** Sample n of one voice: the envelope of n and the output of n - 1 in one step; the
         voice then holds nextTone, sample n's tone. */
-    static void stepVoice (Voice& v, const double* fade, std::uint32_t n, double nextTone) noexcept
+    static void stepVoice (const Voice& v, SampleState& live, const double* fade, std::uint32_t n,
+                           double nextTone) noexcept
     {
-        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
-        const DoubleLanes y = processBiquadSample (v.filters, v.filterStates, x);
-        v.smoothed = y[0];
+        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], live.tone * live.smoothed};
+        const DoubleLanes y = processBiquadSample (v.filters, live.filterStates, x);
+        live.smoothed = y[0];
         v.out[n - 1] = y[1];
-        v.tone = nextTone;
+        live.tone = nextTone;
     }
 
     /** Samples n to N - 1, one at a time: what is left after the kernels' groups of four. */
     template <std::size_t Count>
-    static void renderRemaining (Voice* voices, const double* fade, std::uint32_t n, std::uint32_t hop,
-                                 double invHop) noexcept;
+    static void renderRemaining (const Voice* voices, std::array<SampleState, Count>& live, const double* fade,
+                                 std::uint32_t n, std::uint32_t hop, double invHop) noexcept;
 
     double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
     PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
@@ -202,10 +211,10 @@ private:
 };
 
 template <std::size_t Count>
-void SubOscillator::renderRemaining (Voice* voices, const double* fade, std::uint32_t n, std::uint32_t hop,
-                                     double invHop) noexcept
+void SubOscillator::renderRemaining (const Voice* voices, std::array<SampleState, Count>& live, const double* fade,
+                                     std::uint32_t n, std::uint32_t hop, double invHop) noexcept
 {
     for (; n < hop; ++n)
         for (std::size_t i = 0; i < Count; ++i)
-            stepVoice (voices[i], fade, n, oscillatorSine (voices[i].law.at (n * invHop)));
+            stepVoice (voices[i], live[i], fade, n, oscillatorSine (voices[i].law.at (n * invHop)));
 }

@@ -9,6 +9,9 @@ __attribute__ ((flatten)) void SubOscillator::renderVoicesWide (Voice* voices, c
 {
     // As the portable kernel, with each oscillator's phases and sines for four samples in
     // one register instead of two.
+    std::array<SampleState, Count> live;
+    for (std::size_t i = 0; i < Count; ++i)
+        live[i] = voices[i].live;
     std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
     {
@@ -19,9 +22,11 @@ __attribute__ ((flatten)) void SubOscillator::renderVoicesWide (Voice* voices, c
             tones[i] = oscillatorSineLanes (voices[i].law.at (u));
         for (std::uint32_t j = 0; j < 4; ++j)
             for (std::size_t i = 0; i < Count; ++i)
-                stepVoice (voices[i], fade, n + j, tones[i][j]);
+                stepVoice (voices[i], live[i], fade, n + j, tones[i][j]);
     }
-    renderRemaining<Count> (voices, fade, n, hop, invHop);
+    renderRemaining<Count> (voices, live, fade, n, hop, invHop);
+    for (std::size_t i = 0; i < Count; ++i)
+        voices[i].live = live[i];
 }
 
 template void SubOscillator::renderVoicesWide<1> (Voice*, const double*, std::uint32_t, double) noexcept;
