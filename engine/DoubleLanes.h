@@ -67,12 +67,28 @@ template <typename Integers> inline bool allLanes (Integers set) noexcept
     return true;
 }
 
-/** True when every lane holds the same value as the first. */
-template <typename Integers> inline bool allLanesEqual (Integers values) noexcept
+#ifdef __AVX__
+/** The four-lane forms read the lanes' sign bits in one instruction instead of testing
+    the lanes one by one. A comparison sets all of a lane's bits or none. */
+inline bool allLanes (IntegerLanes4 set) noexcept
 {
-    constexpr int count = static_cast<int> (sizeof (Integers) / sizeof (values[0]));
+    return __builtin_ia32_movmskpd256 (sameBits<DoubleLanes4> (set)) == 0xf;
+}
+
+inline bool isUniformMask (IntegerLanes4 masks) noexcept
+{
+    const int signs = __builtin_ia32_movmskpd256 (sameBits<DoubleLanes4> (masks));
+    return signs == 0 || signs == 0xf;
+}
+#endif
+
+/** True when a mask (each lane all ones or all zeros, as comparisons give) is the same in
+    every lane. */
+template <typename Integers> inline bool isUniformMask (Integers masks) noexcept
+{
+    constexpr int count = static_cast<int> (sizeof (Integers) / sizeof (masks[0]));
     for (int i = 1; i < count; ++i)
-        if (values[i] != values[0])
+        if (masks[i] != masks[0])
             return false;
     return true;
 }

@@ -98,7 +98,7 @@ template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
     const Integers negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
     // Neighbouring samples mostly lie in the same quadrant: then only one polynomial is needed.
     Integers chosen {};
-    if (allLanesEqual (useCosine))
+    if (isUniformMask (useCosine))
     {
         const Lanes value = useCosine[0] == 0 ? sinePolynomial (r, z) : cosinePolynomial (z);
         chosen = sameBits<Integers> (value);
