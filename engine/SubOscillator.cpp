@@ -263,8 +263,8 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
     for (; n + 3 < hop; n += 4)
     {
         const double first = static_cast<double> (n);
-        const DoubleLanes early = DoubleLanes {first, first + 1.0} * invHop;
-        const DoubleLanes late = DoubleLanes {first + 2.0, first + 3.0} * invHop;
+        const auto early = PhaseLaw::Basis<DoubleLanes>::at (DoubleLanes {first, first + 1.0} * invHop);
+        const auto late = PhaseLaw::Basis<DoubleLanes>::at (DoubleLanes {first + 2.0, first + 3.0} * invHop);
         std::array<DoubleLanes, Count> earlyTones;
         std::array<DoubleLanes, Count> lateTones;
         for (std::size_t i = 0; i < Count; ++i)

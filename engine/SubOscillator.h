@@ -55,25 +55,41 @@ public:
 
         static PhaseLaw quintic (double startPhase, double endPhase, double startAdvance, double endAdvance) noexcept;
 
-        /** Inline: it runs once per sample. Value is double, or DoubleLanes for two
-            samples at once (each lane then gets exactly the double result). */
-        template <typename Value> Value at (Value u) const noexcept
+        /** The powers of u and v = 1 - u the quintic takes, worked out once per sample
+            for every oscillator of a pass. */
+        template <typename Value> struct Basis
+        {
+            Value u, v, uu, uuu, vv, vvv;
+
+            static Basis at (Value u) noexcept
+            {
+                const Value v = 1.0 - u;
+                const Value uu = u * u;
+                const Value vv = v * v;
+                return {u, v, uu, uu * u, vv, vv * v};
+            }
+        };
+
+        /** Inline: it runs once per sample. Value is double, or lanes of doubles for
+            several samples at once (each lane then gets exactly the double result). */
+        template <typename Value> Value at (Value u) const noexcept { return at (Basis<Value>::at (u)); }
+
+        template <typename Value> Value at (const Basis<Value>& b) const noexcept
         {
             switch (kind)
             {
             case Kind::zero:
                 return Value {};
             case Kind::linear:
-                return startPhase + u * startAdvance;
+                return startPhase + b.u * startAdvance;
             case Kind::quintic:
                 break;
             }
             // Hermite quintic in u: value, slope and zero curvature matched at both ends.
-            const Value v = 1.0 - u;
             const double d = endPhase;
             const double p0 = startPhase;
-            return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
-                   v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
+            return b.uuu * (d + b.v * (3.0 * d - endAdvance) + b.vv * (6.0 * d - 3.0 * endAdvance)) +
+                   b.vvv * (p0 + b.u * (startAdvance + 3.0 * p0) + b.uu * (3.0 * startAdvance + 6.0 * p0));
         }
     };
 

@@ -12,14 +12,28 @@ __attribute__ ((flatten)) void SubOscillator::renderVoicesWide (Voice* voices, c
     std::array<SampleState, Count> live;
     for (std::size_t i = 0; i < Count; ++i)
         live[i] = voices[i].live;
-    std::uint32_t n = 1;
-    for (; n + 3 < hop; n += 4)
+    // The phases and sines of the next four samples are worked out before the current four
+    // samples' filter steps: they depend on nothing but n, so the processor computes them
+    // while the filter recursions wait on each other.
+    const auto tonesFrom = [voices, invHop] (std::uint32_t first)
     {
-        const double first = static_cast<double> (n);
-        const DoubleLanes4 u = DoubleLanes4 {first, first + 1.0, first + 2.0, first + 3.0} * invHop;
+        const auto start = static_cast<double> (first);
+        const auto basis =
+            PhaseLaw::Basis<DoubleLanes4>::at (DoubleLanes4 {start, start + 1.0, start + 2.0, start + 3.0} * invHop);
         std::array<DoubleLanes4, Count> tones;
         for (std::size_t i = 0; i < Count; ++i)
-            tones[i] = oscillatorSineLanes (voices[i].law.at (u));
+            tones[i] = oscillatorSineLanes (voices[i].law.at (basis));
+        return tones;
+    };
+    std::uint32_t n = 1;
+    std::array<DoubleLanes4, Count> next {};
+    if (n + 3 < hop)
+        next = tonesFrom (n);
+    for (; n + 3 < hop; n += 4)
+    {
+        const std::array<DoubleLanes4, Count> tones = next;
+        if (n + 7 < hop)
+            next = tonesFrom (n + 4);
         for (std::uint32_t j = 0; j < 4; ++j)
             for (std::size_t i = 0; i < Count; ++i)
                 stepVoice (voices[i], live[i], fade, n + j, tones[i][j]);
