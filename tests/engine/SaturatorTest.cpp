@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -258,8 +259,10 @@ TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
     ASSERT_TRUE (wide.prepare (kRate, channels, hop, engineSettings (0.7), InstructionSet::avx2));
     std::mt19937 random (5);
     std::uniform_real_distribution<double> level (-4.0, 4.0);
-    std::vector<double> a (channels * hop);
-    std::vector<double> b (channels * hop);
+    std::vector<double> a;
+    std::vector<double> b;
+    const DoubleBufferView viewA = makeContiguousView (a, channels, hop);
+    const DoubleBufferView viewB = makeContiguousView (b, channels, hop);
     for (int h = 0; h < 6; ++h)
     {
         auto settings = engineSettings (0.7);
@@ -276,9 +279,9 @@ TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
             a[40] = std::numeric_limits<double>::quiet_NaN();
             a[hop + 41] = std::numeric_limits<double>::infinity();
         }
-        b = a;
-        ASSERT_TRUE (portable.process (makeContiguousView (a, channels, hop)));
-        ASSERT_TRUE (wide.process (makeContiguousView (b, channels, hop)));
+        std::copy (a.begin(), a.end(), b.begin());
+        ASSERT_TRUE (portable.process (viewA));
+        ASSERT_TRUE (wide.process (viewB));
         for (std::size_t i = 0; i < a.size(); ++i)
             ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (double)), 0)
                 << "hop " << h << ", channel " << i / hop << ", sample " << i % hop << ": " << a[i] << " vs " << b[i];
