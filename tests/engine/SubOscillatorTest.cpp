@@ -508,6 +508,11 @@ INSTANTIATE_TEST_SUITE_P (
 
 // --- Three oscillators in one pass ---------------------------------------------------
 
+void PrintTo (InstructionSet set, std::ostream* out)
+{
+    *out << (set == InstructionSet::avx2 ? "Avx2" : "Portable");
+}
+
 class SubOscillatorTogether : public testing::TestWithParam<InstructionSet>
 {
 };
