@@ -201,7 +201,7 @@ SubOscillator::Voice SubOscillator::beginHop (double frequencyHz, double targetP
     // Sample 0 has no previous sample for the output lane: its envelope runs alone.
     BiquadState envelopeState = envelopeFilterState;
     voice.live.smoothed = processBiquadSample (envelopeFilter, envelopeState,
-                                          voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
+                                               voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
     voice.live.tone = oscillatorSine (voice.law.at (0.0));
     voice.filters.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
     voice.filters.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
