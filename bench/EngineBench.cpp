@@ -34,9 +34,12 @@
      instance_kB    heap memory one prepared engine holds (the allocator's count of bytes
                     in use, before construction and after prepare).
    One hop's transforms are a forward and an inverse 4N-point transform per channel plus
-   the pitch tracker's 4N-point forward transform, through the engine's own RealFft. The
-   engine's CPU time is taken around each process call alone; after every 16 hops of audio
-   the timer pauses and the same number of hops of bare transforms is timed (after one
+   the pitch tracker's 4N-point forward transform, through the engine's own RealFft and
+   as the engine calls it (unscaled, the inverse overwriting its spectrum). The engine's
+   CPU time is taken over slices of 16 hops of audio (with the copying of each host block
+   into place, a few hundredths of a percent; a thread-CPU clock read costs a system call,
+   which around every block of 64 would count for several percent); after each slice the
+   timer pauses and the same number of hops of bare transforms is timed (after one
    untimed round that warms their data), so the two figures alternate in short slices and
    see the same load on a shared machine.
    BM_HopTransforms times exactly those transforms per hop, as a baseline of its own. */
@@ -74,7 +77,7 @@ struct HopTransforms
         std::uint64_t order = 0;
         while ((std::size_t {1} << order) < 4 * hop)
             ++order;
-        ok = main.init (order, RealFft::Scaling::divideInverse) &&
+        ok = main.init (order, RealFft::Scaling::none) &&
              logSpectrum.init (static_cast<std::uint32_t> (rate), 4 * hop, 1800.0);
         std::mt19937 random (2);
         std::uniform_real_distribution<double> value (-1.0, 1.0);
@@ -88,7 +91,7 @@ struct HopTransforms
     {
         bool good = true;
         for (auto& spectrum : spectra)
-            good = main.forward (frame, spectrum) && main.inverse (spectrum, frame) && good;
+            good = main.forward (frame, spectrum) && main.inverseOverwriting (spectrum, frame) && good;
         return logSpectrum.forward() && good;
     }
 
@@ -158,6 +161,7 @@ static void BM_Engine (benchmark::State& state)
     double engineCpu = 0.0;
     double transformCpu = 0.0;
     bool failed = false;
+    double sliceStart = threadCpuSeconds();
     for (auto _ : state)
     {
         AudioBufferView view;
@@ -168,9 +172,7 @@ static void BM_Engine (benchmark::State& state)
             std::copy_n (signal[c].begin() + static_cast<std::ptrdiff_t> (position), blockSize, block[c].begin());
             view.channels[c] = block[c].data();
         }
-        const double start = threadCpuSeconds();
         failed = ! engine.process (view) || failed;
-        engineCpu += threadCpuSeconds() - start;
         benchmark::DoNotOptimize (block[0].data());
         position = (position + blockSize) % length;
         samples += blockSize;
@@ -178,14 +180,17 @@ static void BM_Engine (benchmark::State& state)
         sliceSamples += blockSize;
         if (sliceSamples >= kSliceHops * hop)
         {
+            engineCpu += threadCpuSeconds() - sliceStart;
             state.PauseTiming();
             const std::size_t hops = sliceSamples / hop;
             transformCpu += timeTransforms (transforms, hops);
             transformHops += hops;
             sliceSamples -= hops * hop;
             state.ResumeTiming();
+            sliceStart = threadCpuSeconds();
         }
     }
+    engineCpu += threadCpuSeconds() - sliceStart;
     if (failed)
         state.SkipWithError ("process failed");
     if (transformHops == 0) // a run shorter than one slice still gets its baseline

@@ -1,5 +1,7 @@
 #include "ChannelState.h"
 
+#include "WideLoops.h"
+
 #include <algorithm>
 
 bool ChannelState::prepare (std::size_t hopSamples, double sampleRate, double frameGain)
@@ -38,17 +40,21 @@ bool ChannelState::assembleFrame (const std::vector<double>& x, const std::vecto
         return false;
 
     // The window is applied while the hops are gathered: one pass over the frame.
-    const double* w = window.data();
-    double* out = frame.data();
-    for (const auto& h : history)
-    {
-        for (std::size_t j = 0; j < hop; ++j)
-            out[j] = h[j] * w[j];
-        out += hop;
-        w += hop;
-    }
-    for (std::size_t j = 0; j < hop; ++j)
-        out[j] = x[j] * w[j];
+    runLoop (
+        [this, &x, &window, &frame]
+        {
+            const double* w = window.data();
+            double* out = frame.data();
+            for (const auto& h : history)
+            {
+                for (std::size_t j = 0; j < hop; ++j)
+                    out[j] = h[j] * w[j];
+                out += hop;
+                w += hop;
+            }
+            for (std::size_t j = 0; j < hop; ++j)
+                out[j] = x[j] * w[j];
+        });
 
     // Swapping moves the buffers without copying; the oldest one is then overwritten.
     std::swap (history[0], history[1]);

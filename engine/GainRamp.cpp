@@ -1,18 +1,28 @@
 #include "GainRamp.h"
 
+#include "WideLoops.h"
+
 void GainRamp::apply (double* buffer, std::size_t n, double current, double target) noexcept
 {
     if (current == target)
     {
         if (current == 1.0)
             return; // unity leaves every sample as it is
-        for (std::size_t i = 0; i < n; ++i)
-            buffer[i] *= current;
+        runLoop (
+            [buffer, n, current]
+            {
+                for (std::size_t i = 0; i < n; ++i)
+                    buffer[i] *= current;
+            });
         return;
     }
     const double step = (target - current) / static_cast<double> (n);
-    for (std::size_t i = 0; i < n; ++i)
-        buffer[i] *= current + static_cast<double> (i) * step;
+    runLoop (
+        [buffer, n, current, step]
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                buffer[i] *= current + static_cast<double> (i) * step;
+        });
 }
 
 void GainRamp::applyToView (const DoubleBufferView& view, double current, double target) noexcept

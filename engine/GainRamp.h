@@ -41,9 +41,6 @@ struct GainRamp
 
     Steps stepsOver (std::size_t n) const noexcept { return {current, (target - current) / static_cast<double> (n)}; }
 
-    /** Gain at sample i of an n-sample hop. */
-    double at (std::size_t i, std::size_t n) const noexcept { return stepsOver (n).at (i); }
-
     /** Ends the hop: the ramp has arrived. */
     void settle() noexcept { current = target; }
 };

@@ -56,16 +56,26 @@ inline double inlineExp (double x) noexcept
     return sameBits<double> (sameBits<std::uint64_t> (y) + (k << 52));
 }
 
-/** Both lanes at once: each lane's value is inlineExp of that lane. */
-inline DoubleLanes inlineExp (DoubleLanes x) noexcept
+/** All lanes at once (two, or four in the wide kernels): each lane's value is inlineExp
+    of that lane. */
+template <typename Lanes> inline Lanes inlineExpLanes (Lanes x) noexcept
 {
     using namespace inline_exp_detail;
-    const DoubleLanes magnitude = absolute (x);
-    const IntegerLanes inRange = magnitude < kInlineExpLimit;
-    if (! (inRange[0] && inRange[1]))
-        return DoubleLanes {inlineExp (x[0]), inlineExp (x[1])};
-    DoubleLanes shifted {};
-    const DoubleLanes y = expOfRemainder (x, shifted);
-    const UnsignedLanes k = sameBits<UnsignedLanes> (shifted) - sameBits<std::uint64_t> (kRoundingShift);
-    return sameBits<DoubleLanes> (sameBits<UnsignedLanes> (y) + (k << 52));
+    using Unsigned = typename LaneTraits<Lanes>::Unsigned;
+    if (! allLanes (absolute (x) < kInlineExpLimit))
+    {
+        Lanes each {};
+        for (int i = 0; i < LaneTraits<Lanes>::count; ++i)
+            each[i] = inlineExp (x[i]);
+        return each;
+    }
+    Lanes shifted {};
+    const Lanes y = expOfRemainder (x, shifted);
+    const Unsigned k = sameBits<Unsigned> (shifted) - sameBits<std::uint64_t> (kRoundingShift);
+    return sameBits<Lanes> (sameBits<Unsigned> (y) + (k << 52));
+}
+
+inline DoubleLanes inlineExp (DoubleLanes x) noexcept
+{
+    return inlineExpLanes (x);
 }

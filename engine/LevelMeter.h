@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioBufferView.h"
+#include "WideLoops.h"
 
 #include <algorithm>
 #include <array>
@@ -67,16 +68,20 @@ public:
         // maximum does not depend on the order of the samples, and a NaN sample is skipped
         // by every lane as it is by a single running maximum, so the reading is the same.
         std::array<double, 4> lanes {};
-        for (std::uint32_t c = 0; c < this->channelsOf (view); ++c)
-        {
-            const Sample* x = view.channels[c];
-            const std::uint64_t whole = view.numSamples / 4 * 4;
-            for (std::uint64_t i = 0; i < whole; i += 4)
-                for (std::size_t lane = 0; lane < 4; ++lane)
-                    lanes[lane] = std::max (lanes[lane], std::abs (static_cast<double> (x[i + lane])));
-            for (std::uint64_t i = whole; i < view.numSamples; ++i)
-                lanes[0] = std::max (lanes[0], std::abs (static_cast<double> (x[i])));
-        }
+        runLoop (
+            [this, &view, &lanes]
+            {
+                for (std::uint32_t c = 0; c < this->channelsOf (view); ++c)
+                {
+                    const Sample* x = view.channels[c];
+                    const std::uint64_t whole = view.numSamples / 4 * 4;
+                    for (std::uint64_t i = 0; i < whole; i += 4)
+                        for (std::size_t lane = 0; lane < 4; ++lane)
+                            lanes[lane] = std::max (lanes[lane], std::abs (static_cast<double> (x[i + lane])));
+                    for (std::uint64_t i = whole; i < view.numSamples; ++i)
+                        lanes[0] = std::max (lanes[0], std::abs (static_cast<double> (x[i])));
+                }
+            });
         const double largest = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
         this->value = this->toDb (largest);
         return true;
@@ -94,22 +99,26 @@ public:
         // reading differs from a single running sum by rounding only.
         std::array<double, 4> partial {};
         const auto channels = this->channelsOf (view);
-        for (std::uint32_t c = 0; c < channels; ++c)
-        {
-            const Sample* samples = view.channels[c];
-            const std::uint64_t whole = view.numSamples / 4 * 4;
-            for (std::uint64_t i = 0; i < whole; i += 4)
-                for (std::size_t lane = 0; lane < 4; ++lane)
-                {
-                    const auto x = static_cast<double> (samples[i + lane]);
-                    partial[lane] += x * x;
-                }
-            for (std::uint64_t i = whole; i < view.numSamples; ++i)
+        runLoop (
+            [&view, &partial, channels]
             {
-                const auto x = static_cast<double> (samples[i]);
-                partial[0] += x * x;
-            }
-        }
+                for (std::uint32_t c = 0; c < channels; ++c)
+                {
+                    const Sample* samples = view.channels[c];
+                    const std::uint64_t whole = view.numSamples / 4 * 4;
+                    for (std::uint64_t i = 0; i < whole; i += 4)
+                        for (std::size_t lane = 0; lane < 4; ++lane)
+                        {
+                            const auto x = static_cast<double> (samples[i + lane]);
+                            partial[lane] += x * x;
+                        }
+                    for (std::uint64_t i = whole; i < view.numSamples; ++i)
+                    {
+                        const auto x = static_cast<double> (samples[i]);
+                        partial[0] += x * x;
+                    }
+                }
+            });
         const double sumOfSquares = (partial[0] + partial[1]) + (partial[2] + partial[3]);
         this->value = this->toDb (
             std::sqrt (sumOfSquares / (static_cast<double> (channels) * static_cast<double> (view.numSamples))));

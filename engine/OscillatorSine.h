@@ -3,6 +3,7 @@
 #include "DoubleLanes.h"
 
 #include <cmath>
+#include <cstdint>
 
 /** sin (x) for the oscillators' phases, inline so a per-sample loop keeps its other values
     in registers instead of saving them around a library call, and in a two-lane form that
@@ -73,37 +74,45 @@ inline double oscillatorSine (double x) noexcept
     return quadrant < 2 ? value : -value;
 }
 
-/** Both lanes at once: each lane's value is oscillatorSine of that lane. The quadrant's
-    choice of polynomial and sign is made with bit masks, which is exact, so no lane
-    branches. */
-inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
+/** All lanes at once (two, or four in the wide kernels): each lane's value is
+    oscillatorSine of that lane. The quadrant's choice of polynomial and sign is made with
+    bit masks, which is exact, so no lane branches. */
+template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
 {
     using namespace oscillator_sine_detail;
-    const DoubleLanes magnitude = absolute (x);
-    const IntegerLanes inRange = magnitude < kOscillatorSineLimit;
-    if (! (inRange[0] && inRange[1]))
-        return DoubleLanes {oscillatorSine (x[0]), oscillatorSine (x[1])};
-
-    const DoubleLanes shifted = x * kTwoOverPi + kRoundingShift;
-    const DoubleLanes n = shifted - kRoundingShift;
-    const DoubleLanes r = reduce (x, n);
-    const DoubleLanes z = r * r;
-    const auto quadrant = sameBits<IntegerLanes> (shifted);
-    const IntegerLanes useCosine = -(quadrant & 1);   // all ones in quadrants 1 and 3
-    const IntegerLanes negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
-    // Both lanes mostly lie in the same quadrant: then only one polynomial is needed.
-    IntegerLanes chosen {};
-    if (useCosine[0] == useCosine[1])
+    using Integers = typename LaneTraits<Lanes>::Integers;
+    if (! allLanes (absolute (x) < kOscillatorSineLimit))
     {
-        const DoubleLanes value = useCosine[0] == 0 ? sinePolynomial (r, z) : cosinePolynomial (z);
-        chosen = sameBits<IntegerLanes> (value);
+        Lanes each {};
+        for (int i = 0; i < LaneTraits<Lanes>::count; ++i)
+            each[i] = oscillatorSine (x[i]);
+        return each;
+    }
+
+    const Lanes shifted = x * kTwoOverPi + kRoundingShift;
+    const Lanes n = shifted - kRoundingShift;
+    const Lanes r = reduce (x, n);
+    const Lanes z = r * r;
+    const auto quadrant = sameBits<Integers> (shifted);
+    const Integers useCosine = -(quadrant & 1);   // all ones in quadrants 1 and 3
+    const Integers negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
+    // Neighbouring samples mostly lie in the same quadrant: then only one polynomial is needed.
+    Integers chosen {};
+    if (isUniformMask (useCosine))
+    {
+        const Lanes value = useCosine[0] == 0 ? sinePolynomial (r, z) : cosinePolynomial (z);
+        chosen = sameBits<Integers> (value);
     }
     else
     {
-        const DoubleLanes sine = sinePolynomial (r, z);
-        const DoubleLanes cosine = cosinePolynomial (z);
-        chosen = (sameBits<IntegerLanes> (sine) & ~useCosine) | (sameBits<IntegerLanes> (cosine) & useCosine);
+        const Lanes sine = sinePolynomial (r, z);
+        const Lanes cosine = cosinePolynomial (z);
+        chosen = (sameBits<Integers> (sine) & ~useCosine) | (sameBits<Integers> (cosine) & useCosine);
     }
-    const IntegerLanes signedValue = chosen ^ negate;
-    return sameBits<DoubleLanes> (signedValue);
+    return sameBits<Lanes> (chosen ^ negate);
+}
+
+inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept
+{
+    return oscillatorSineLanes (x);
 }

@@ -1,5 +1,7 @@
 #include "OverlapAdd.h"
 
+#include "WideLoops.h"
+
 #include "MathConstants.h"
 
 #include <algorithm>
@@ -36,22 +38,27 @@ bool OverlapAdd::add (double* output, std::size_t outputSamples, const double* f
         return false;
 
     constexpr std::uint32_t tails = kOverlap - 1;
-    const double* completed = accumulators[head].data();
-    for (std::uint32_t j = 0; j < hop; ++j)
-        output[j] = completed[j] + scaledWindow[j] * frame[j];
+    runLoop (
+        [this, output, frame]
+        {
+            const double* window = scaledWindow.data();
+            const double* completed = accumulators[head].data();
+            for (std::uint32_t j = 0; j < hop; ++j)
+                output[j] = completed[j] + window[j] * frame[j];
 
-    // The accumulator just read out becomes the newest tail; every other one moves a hop closer.
-    for (std::uint32_t segment = 1; segment < tails; ++segment)
-    {
-        double* tail = accumulators[(head + segment) % tails].data();
-        const std::size_t offset = static_cast<std::size_t> (segment) * hop;
-        for (std::uint32_t j = 0; j < hop; ++j)
-            tail[j] += scaledWindow[offset + j] * frame[offset + j];
-    }
-    double* newest = accumulators[head].data();
-    const std::size_t newestOffset = static_cast<std::size_t> (tails) * hop;
-    for (std::uint32_t j = 0; j < hop; ++j)
-        newest[j] = scaledWindow[newestOffset + j] * frame[newestOffset + j];
+            // The accumulator just read out becomes the newest tail; every other one moves a hop closer.
+            for (std::uint32_t segment = 1; segment < tails; ++segment)
+            {
+                double* tail = accumulators[(head + segment) % tails].data();
+                const std::size_t offset = static_cast<std::size_t> (segment) * hop;
+                for (std::uint32_t j = 0; j < hop; ++j)
+                    tail[j] += window[offset + j] * frame[offset + j];
+            }
+            double* newest = accumulators[head].data();
+            const std::size_t newestOffset = static_cast<std::size_t> (tails) * hop;
+            for (std::uint32_t j = 0; j < hop; ++j)
+                newest[j] = window[newestOffset + j] * frame[newestOffset + j];
+        });
 
     head = (head + 1) % tails;
     return true;

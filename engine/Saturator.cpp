@@ -1,28 +1,12 @@
 #include "Saturator.h"
 
 #include "Decibels.h"
-#include "DoubleLanes.h"
-#include "InlineExponential.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-/** tanh through one exponential: 1 - 2 / (e^2a + 1), within 5e-16 of std::tanh; it tends
-    to +-1 without overflow trouble, as e^2a goes to infinity or 0. Value is double or
-    DoubleLanes (each lane then gets exactly the double result). */
-template <typename Value> Value fastTanh (Value a) noexcept
-{
-    return 1.0 - 2.0 / (inlineExp (2.0 * a) + 1.0);
-}
-
-/** The saturation curve at a, blending a / (|a| + 1) with tanh (a) by blend. */
-template <typename Value> Value curve (Value a, Value blend, Value magnitude) noexcept
-{
-    return blend * a / (magnitude + 1.0) + (1.0 - blend) * fastTanh (a);
-}
-
 /** A NaN or infinity in the envelope state would poison every later block: such a state
     starts again from rest. */
 void keepIfFinite (BiquadState& stored, const BiquadState& state) noexcept
@@ -37,11 +21,12 @@ bool isGainDb (double db) noexcept
 } // namespace
 
 bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uint32_t hopSamples,
-                         const Settings& settings)
+                         const Settings& settings, InstructionSet newKernels)
 {
     if (rate == 0 || numChannels == 0 || hopSamples == 0)
         return false;
 
+    kernels = isAvailable (newKernels) ? newKernels : InstructionSet::portable;
     sampleRate = rate;
     channels = numChannels;
     hop = hopSamples;
@@ -89,38 +74,37 @@ bool Saturator::process (DoubleBufferView view) noexcept
     if (hop == 0 || view.numChannels != channels || view.numSamples != hop || envelopeStates.size() != channels)
         return false;
 
-    const GainRamp::Steps input = inputGain.stepsOver (hop);
-    const GainRamp::Steps makeUp = makeUpGain.stepsOver (hop);
-    const BiquadCoefficients filter = envelopeFilter;
-    const double shift = color;
-    const double positive = positiveBlend;
-    const double negative = negativeBlend;
-    // The envelope recursion is a chain of dependent operations; running two channels'
-    // chains side by side lets the processor overlap them, and the curve, which depends on
-    // nothing but the current sample, fills the time the chains leave idle.
-    const DoubleLanes positives {positive, positive};
-    const DoubleLanes negatives {negative, negative};
+    PairPass pass;
+    pass.input = inputGain.stepsOver (hop);
+    pass.makeUp = makeUpGain.stepsOver (hop);
+    pass.filter = envelopeFilter;
+    pass.shift = color;
+    pass.positives = DoubleLanes {positiveBlend, positiveBlend};
+    pass.negatives = DoubleLanes {negativeBlend, negativeBlend};
+    pass.hop = hop;
     std::uint32_t c = 0;
     for (; c + 1 < channels; c += 2)
     {
-        double* left = view.channels[c];
-        double* right = view.channels[c + 1];
+        pass.left = view.channels[c];
+        pass.right = view.channels[c + 1];
         // Lane 0 is the left channel, lane 1 the right.
-        BasicBiquadState<DoubleLanes> lanes {DoubleLanes {envelopeStates[c].s1, envelopeStates[c + 1].s1},
-                                             DoubleLanes {envelopeStates[c].s2, envelopeStates[c + 1].s2}};
-        for (std::uint32_t j = 0; j < hop; ++j)
-        {
-            const DoubleLanes x = DoubleLanes {left[j], right[j]} * input.at (j);
-            const DoubleLanes magnitude = absolute (x);
-            const DoubleLanes envelope = processBiquadSample (filter, lanes, magnitude);
-            const DoubleLanes a = x - envelope * shift;
-            const DoubleLanes out = curve (a, a >= 0.0 ? positives : negatives, absolute (a)) * makeUp.at (j);
-            left[j] = out[0];
-            right[j] = out[1];
-        }
-        keepIfFinite (envelopeStates[c], {lanes.s1[0], lanes.s2[0]});
-        keepIfFinite (envelopeStates[c + 1], {lanes.s1[1], lanes.s2[1]});
+        pass.states = {DoubleLanes {envelopeStates[c].s1, envelopeStates[c + 1].s1},
+                       DoubleLanes {envelopeStates[c].s2, envelopeStates[c + 1].s2}};
+#if VARNOTH_WIDE_KERNELS
+        if (kernels == InstructionSet::avx2)
+            saturatePairWide (pass);
+        else
+#endif
+            saturatePair (pass);
+        keepIfFinite (envelopeStates[c], {pass.states.s1[0], pass.states.s2[0]});
+        keepIfFinite (envelopeStates[c + 1], {pass.states.s1[1], pass.states.s2[1]});
     }
+    const BiquadCoefficients filter = envelopeFilter;
+    const GainRamp::Steps input = pass.input;
+    const GainRamp::Steps makeUp = pass.makeUp;
+    const double shift = color;
+    const double positive = positiveBlend;
+    const double negative = negativeBlend;
     for (; c < channels; ++c)
     {
         double* samples = view.channels[c];
@@ -129,11 +113,20 @@ bool Saturator::process (DoubleBufferView view) noexcept
         {
             const double x = samples[j] * input.at (j);
             const double a = x - processBiquadSample (filter, state, std::abs (x)) * shift;
-            samples[j] = curve (a, a >= 0.0 ? positive : negative, std::abs (a)) * makeUp.at (j);
+            samples[j] = saturationCurve (a, a >= 0.0 ? positive : negative, std::abs (a)) * makeUp.at (j);
         }
         keepIfFinite (envelopeStates[c], state);
     }
     inputGain.settle();
     makeUpGain.settle();
     return true;
+}
+
+void Saturator::saturatePair (PairPass& pass) noexcept
+{
+    // The envelope recursion is a chain of dependent operations; running two channels'
+    // chains side by side lets the processor overlap them, and the curve, which depends on
+    // nothing but the current sample, fills the time the chains leave idle.
+    for (std::uint32_t j = 0; j < pass.hop; ++j)
+        pass.saturateOne (j);
 }

@@ -2,7 +2,10 @@
 
 #include "AudioBufferView.h"
 #include "Biquad.h"
+#include "DoubleLanes.h"
 #include "GainRamp.h"
+#include "InstructionSet.h"
+#include "SaturationCurve.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,10 +39,11 @@ public:
     };
 
     /** Sizes the envelope states for numChannels channels of hopSamples samples at
-        sampleRate, applies the settings and resets. False for a zero rate, channel count
-        or hop, or a refused envelope design. Allocates. */
+        sampleRate, applies the settings and resets; saturates with the kernels of the
+        given instruction set (portable when that is not available). False for a zero
+        rate, channel count or hop, or a refused envelope design. Allocates. */
     [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t numChannels, std::uint32_t hopSamples,
-                                const Settings& settings);
+                                const Settings& settings, InstructionSet kernels = chosenInstructionSet());
 
     /** Redesigns the envelope low-pass when its frequency or Q changed, then takes the
         color, blends and gain targets (dB as a single-precision power of 10, so minus
@@ -56,6 +60,45 @@ public:
     [[nodiscard]] bool process (DoubleBufferView view) noexcept;
 
 private:
+    /** One hop of a pair of channels, lane 0 left and lane 1 right. */
+    struct PairPass
+    {
+        double* left = nullptr;
+        double* right = nullptr;
+        std::uint32_t hop = 0;
+        GainRamp::Steps input;
+        GainRamp::Steps makeUp;
+        BiquadCoefficients filter;
+        BasicBiquadState<DoubleLanes> states;
+        double shift = 0.0;
+        DoubleLanes positives {};
+        DoubleLanes negatives {};
+
+        /** Sample j's input after the gain, moved by the envelope: the curve's argument.
+            Runs the envelope recursion one step, so j goes up one at a time. */
+        DoubleLanes shiftedSample (std::uint32_t j) noexcept
+        {
+            const DoubleLanes x = DoubleLanes {left[j], right[j]} * input.at (j);
+            const DoubleLanes envelope = processBiquadSample (filter, states, absolute (x));
+            return x - envelope * shift;
+        }
+
+        /** Saturates sample j of both channels in place (after shiftedSample (j - 1)). */
+        void saturateOne (std::uint32_t j) noexcept
+        {
+            const DoubleLanes a = shiftedSample (j);
+            const DoubleLanes out = saturationCurve (a, a >= 0.0 ? positives : negatives, absolute (a)) * makeUp.at (j);
+            left[j] = out[0];
+            right[j] = out[1];
+        }
+    };
+
+    static void saturatePair (PairPass& pass) noexcept;
+    /** The same, bit for bit, with the curve of two samples of both channels in one
+        register (AVX2). */
+    static void saturatePairWide (PairPass& pass) noexcept;
+
+    InstructionSet kernels = InstructionSet::portable;
     std::uint32_t sampleRate = 0;
     std::uint32_t channels = 0;
     std::uint32_t hop = 0;

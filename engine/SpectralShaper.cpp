@@ -2,6 +2,7 @@
 
 #include "Decibels.h"
 #include "MathConstants.h"
+#include "WideLoops.h"
 
 #include <cmath>
 
@@ -131,7 +132,11 @@ bool SpectralShaper::apply (std::complex<double>* spectrum, std::size_t count) c
 {
     if (spectrum == nullptr || count != numBins || comb.size() != count || weights.size() != count)
         return false;
-    for (std::size_t i = 0; i < count; ++i)
-        spectrum[i] *= comb[i] * weights[i];
+    runLoop (
+        [this, spectrum, count]
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                spectrum[i] *= comb[i] * weights[i];
+        });
     return true;
 }

@@ -1,7 +1,6 @@
 #include "SubOscillator.h"
 
 #include "MathConstants.h"
-#include "OscillatorSine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +29,7 @@ SubOscillator::PhaseLaw SubOscillator::PhaseLaw::quintic (double startPhase, dou
     return law;
 }
 
-bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples)
+bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSamples, InstructionSet newKernels)
 {
     if (newSampleRate == 0 || hopSamples < 2)
         return false;
@@ -42,6 +41,7 @@ bool SubOscillator::prepare (std::uint32_t newSampleRate, std::uint32_t hopSampl
         ! designLowPass (output, newSampleRate, kStartOutputHz, kStartOutputQ, 0.0))
         return false;
 
+    kernels = isAvailable (newKernels) ? newKernels : InstructionSet::portable;
     sampleRate = newSampleRate;
     hop = hopSamples;
     invHop = 1.0 / hop;
@@ -200,25 +200,25 @@ SubOscillator::Voice SubOscillator::beginHop (double frequencyHz, double targetP
 
     // Sample 0 has no previous sample for the output lane: its envelope runs alone.
     BiquadState envelopeState = envelopeFilterState;
-    voice.smoothed = processBiquadSample (envelopeFilter, envelopeState,
-                                          voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
-    voice.tone = oscillatorSine (voice.law.at (0.0));
+    voice.live.smoothed = processBiquadSample (envelopeFilter, envelopeState,
+                                               voice.startAmplitude + voice.amplitudeChange * crossFade[0]);
+    voice.live.tone = oscillatorSine (voice.law.at (0.0));
     voice.filters.b0 = DoubleLanes {envelopeFilter.b0, outputFilter.b0};
     voice.filters.b1 = DoubleLanes {envelopeFilter.b1, outputFilter.b1};
     voice.filters.b2 = DoubleLanes {envelopeFilter.b2, outputFilter.b2};
     voice.filters.a1 = DoubleLanes {envelopeFilter.a1, outputFilter.a1};
     voice.filters.a2 = DoubleLanes {envelopeFilter.a2, outputFilter.a2};
-    voice.filterStates.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
-    voice.filterStates.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
+    voice.live.filterStates.s1 = DoubleLanes {envelopeState.s1, outputFilterState.s1};
+    voice.live.filterStates.s2 = DoubleLanes {envelopeState.s2, outputFilterState.s2};
     return voice;
 }
 
 void SubOscillator::finishHop (const Voice& voice) noexcept
 {
     // The last sample's output low-pass runs alone.
-    envelopeFilterState = {voice.filterStates.s1[0], voice.filterStates.s2[0]};
-    BiquadState outputState {voice.filterStates.s1[1], voice.filterStates.s2[1]};
-    voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.tone * voice.smoothed);
+    envelopeFilterState = {voice.live.filterStates.s1[0], voice.live.filterStates.s2[0]};
+    BiquadState outputState {voice.live.filterStates.s1[1], voice.live.filterStates.s2[1]};
+    voice.out[hop - 1] = processBiquadSample (outputFilter, outputState, voice.live.tone * voice.live.smoothed);
     outputFilterState = outputState;
 
     phase = voice.law.at (1.0);
@@ -235,16 +235,16 @@ bool SubOscillator::restsInSilence (const Voice& voice) noexcept
     // +0 or -0 states add to +0), so writing zeros is exactly what rendering would write.
     const auto isZero = [] (DoubleLanes x) { return x[0] == 0.0 && x[1] == 0.0; };
     return voice.newState == State::silent && voice.law.kind == PhaseLaw::Kind::zero && voice.startAmplitude == 0.0 &&
-           voice.amplitudeChange == 0.0 && voice.smoothed == 0.0 && isZero (voice.filterStates.s1) &&
-           isZero (voice.filterStates.s2);
+           voice.amplitudeChange == 0.0 && voice.live.smoothed == 0.0 && isZero (voice.live.filterStates.s1) &&
+           isZero (voice.live.filterStates.s2);
 }
 
 void SubOscillator::finishSilentHop (Voice& voice) noexcept
 {
     std::fill (voice.out, voice.out + hop, 0.0);
-    voice.filterStates.reset();
-    voice.tone = 0.0;
-    voice.smoothed = 0.0;
+    voice.live.filterStates.reset();
+    voice.live.tone = 0.0;
+    voice.live.smoothed = 0.0;
     finishHop (voice);
 }
 
@@ -256,20 +256,15 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
     // operations; the phases and sines, which depend on nothing but n, are computed four
     // samples at a time, and the oscillators take turns sample by sample, so the
     // independent work fills the time each chain leaves idle.
-    const auto step = [fade] (Voice& v, std::uint32_t n, double nextTone)
-    {
-        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], v.tone * v.smoothed};
-        const DoubleLanes y = processBiquadSample (v.filters, v.filterStates, x);
-        v.smoothed = y[0];
-        v.out[n - 1] = y[1];
-        v.tone = nextTone;
-    };
+    std::array<SampleState, Count> live;
+    for (std::size_t i = 0; i < Count; ++i)
+        live[i] = voices[i].live;
     std::uint32_t n = 1;
     for (; n + 3 < hop; n += 4)
     {
         const double first = static_cast<double> (n);
-        const DoubleLanes early = DoubleLanes {first, first + 1.0} * invHop;
-        const DoubleLanes late = DoubleLanes {first + 2.0, first + 3.0} * invHop;
+        const auto early = PhaseLaw::Basis<DoubleLanes>::at (DoubleLanes {first, first + 1.0} * invHop);
+        const auto late = PhaseLaw::Basis<DoubleLanes>::at (DoubleLanes {first + 2.0, first + 3.0} * invHop);
         std::array<DoubleLanes, Count> earlyTones;
         std::array<DoubleLanes, Count> lateTones;
         for (std::size_t i = 0; i < Count; ++i)
@@ -278,17 +273,33 @@ void SubOscillator::renderVoices (Voice* voices, const double* fade, std::uint32
             lateTones[i] = oscillatorSine (voices[i].law.at (late));
         }
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n, earlyTones[i][0]);
+            stepVoice (voices[i], live[i], fade, n, earlyTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 1, earlyTones[i][1]);
+            stepVoice (voices[i], live[i], fade, n + 1, earlyTones[i][1]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 2, lateTones[i][0]);
+            stepVoice (voices[i], live[i], fade, n + 2, lateTones[i][0]);
         for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n + 3, lateTones[i][1]);
+            stepVoice (voices[i], live[i], fade, n + 3, lateTones[i][1]);
     }
-    for (; n < hop; ++n)
-        for (std::size_t i = 0; i < Count; ++i)
-            step (voices[i], n, oscillatorSine (voices[i].law.at (n * invHop)));
+    renderRemaining<Count> (voices, live, fade, n, hop, invHop);
+    for (std::size_t i = 0; i < Count; ++i)
+        voices[i].live = live[i];
+}
+
+template <std::size_t Count>
+void SubOscillator::renderVoicesWith (InstructionSet set, Voice* voices, const double* fade, std::uint32_t hop,
+                                      double invHop) noexcept
+{
+#if VARNOTH_WIDE_KERNELS
+    if (set == InstructionSet::avx2)
+    {
+        renderVoicesWide<Count> (voices, fade, hop, invHop);
+        return;
+    }
+#else
+    static_cast<void> (set);
+#endif
+    renderVoices<Count> (voices, fade, hop, invHop);
 }
 
 bool SubOscillator::isReadyFor (const std::vector<double>& output) const noexcept
@@ -306,7 +317,7 @@ bool SubOscillator::render (std::vector<double>& output, double frequencyHz, dou
         finishSilentHop (voice);
     else
     {
-        renderVoices<1> (&voice, crossFade.data(), hop, invHop);
+        renderVoicesWith<1> (kernels, &voice, crossFade.data(), hop, invHop);
         finishHop (voice);
     }
     return true;
@@ -319,7 +330,7 @@ bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& osc
     const auto& first = oscillators[0];
     for (std::size_t i = 0; i < kNumSubBands; ++i)
         if (! oscillators[i].isReadyFor (outputs[i]) || oscillators[i].hop != first.hop ||
-            oscillators[i].sampleRate != first.sampleRate)
+            oscillators[i].sampleRate != first.sampleRate || oscillators[i].kernels != first.kernels)
             return false;
     // Oscillators resting in silence only write zeros; the others render side by side.
     std::array<Voice, kNumSubBands> voices;
@@ -342,13 +353,13 @@ bool SubOscillator::renderTogether (std::array<SubOscillator, kNumSubBands>& osc
     switch (count)
     {
     case 3:
-        renderVoices<3> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<3> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     case 2:
-        renderVoices<2> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<2> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     case 1:
-        renderVoices<1> (voices.data(), fade, first.hop, first.invHop);
+        renderVoicesWith<1> (first.kernels, voices.data(), fade, first.hop, first.invHop);
         break;
     default:
         break;

@@ -2,6 +2,8 @@
 
 #include "Biquad.h"
 #include "DoubleLanes.h"
+#include "InstructionSet.h"
+#include "OscillatorSine.h"
 #include "SubBands.h"
 
 #include <array>
@@ -53,32 +55,50 @@ public:
 
         static PhaseLaw quintic (double startPhase, double endPhase, double startAdvance, double endAdvance) noexcept;
 
-        /** Inline: it runs once per sample. Value is double, or DoubleLanes for two
-            samples at once (each lane then gets exactly the double result). */
-        template <typename Value> Value at (Value u) const noexcept
+        /** The powers of u and v = 1 - u the quintic takes, worked out once per sample
+            for every oscillator of a pass. */
+        template <typename Value> struct Basis
+        {
+            Value u, v, uu, uuu, vv, vvv;
+
+            static Basis at (Value u) noexcept
+            {
+                const Value v = 1.0 - u;
+                const Value uu = u * u;
+                const Value vv = v * v;
+                return {u, v, uu, uu * u, vv, vv * v};
+            }
+        };
+
+        /** Inline: it runs once per sample. Value is double, or lanes of doubles for
+            several samples at once (each lane then gets exactly the double result). */
+        template <typename Value> Value at (Value u) const noexcept { return at (Basis<Value>::at (u)); }
+
+        template <typename Value> Value at (const Basis<Value>& b) const noexcept
         {
             switch (kind)
             {
             case Kind::zero:
                 return Value {};
             case Kind::linear:
-                return startPhase + u * startAdvance;
+                return startPhase + b.u * startAdvance;
             case Kind::quintic:
                 break;
             }
             // Hermite quintic in u: value, slope and zero curvature matched at both ends.
-            const Value v = 1.0 - u;
             const double d = endPhase;
             const double p0 = startPhase;
-            return u * u * u * (d + v * (3.0 * d - endAdvance) + v * v * (6.0 * d - 3.0 * endAdvance)) +
-                   v * v * v * (p0 + u * (startAdvance + 3.0 * p0) + u * u * (3.0 * startAdvance + 6.0 * p0));
+            return b.uuu * (d + b.v * (3.0 * d - endAdvance) + b.vv * (6.0 * d - 3.0 * endAdvance)) +
+                   b.vvv * (p0 + b.u * (startAdvance + 3.0 * p0) + b.uu * (3.0 * startAdvance + 6.0 * p0));
         }
     };
 
     /** Fixed settings: sizes the hop's cross-fade table, designs both low-passes at their
         start values (envelope 12 Hz, Q 0.7; output 300 Hz, Q 2) and leaves the oscillator
-        silent. False for a zero rate, a hop below 2 samples or a refused design. */
-    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples);
+        silent. Renders with the kernels of the given instruction set (portable when that
+        is not available). False for a zero rate, a hop below 2 samples or a refused design. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t hopSamples,
+                                InstructionSet kernels = chosenInstructionSet());
 
     /** Silent, with zero frequency, phase, amplitude and filter states; designs are kept. */
     void reset() noexcept;
@@ -102,7 +122,7 @@ public:
 
     /** Renders one hop of each of three oscillators into its output, sample for sample as
         three calls of render would, in one pass that lets their recursions overlap. False,
-        writing nothing, unless all three are prepared for the same rate and hop and each
+        writing nothing, unless all three are prepared for the same rate, hop and kernels and each
         output holds at least N samples. */
     [[nodiscard]] static bool renderTogether (std::array<SubOscillator, kNumSubBands>& oscillators,
                                               std::array<std::vector<double>, kNumSubBands>& outputs,
@@ -115,6 +135,16 @@ public:
     double getAmplitude() const noexcept { return amplitude; }
 
 private:
+    /** What changes from one sample to the next: the filter states in lanes (envelope,
+        output), the last smoothed amplitude and the tone. The kernels keep these in local
+        copies, where the stores of the output cannot alias them, so they stay in registers. */
+    struct SampleState
+    {
+        BasicBiquadState<DoubleLanes> filterStates;
+        double smoothed = 0.0;
+        double tone = 0.0;
+    };
+
     /** One oscillator's hop in flight: its law and amplitude cross-fade, the filter
         coefficients and states in lanes (envelope, output), the last smoothed amplitude and
         tone, and what the oscillator becomes once the hop is written. */
@@ -125,9 +155,7 @@ private:
         double amplitudeChange = 0.0;
         double* out = nullptr;
         BasicBiquadCoefficients<DoubleLanes> filters;
-        BasicBiquadState<DoubleLanes> filterStates;
-        double smoothed = 0.0;
-        double tone = 0.0;
+        SampleState live;
         State newState = State::silent;
         double endHz = 0.0;
         double endAmplitude = 0.0;
@@ -145,12 +173,37 @@ private:
     /** Samples 1 to N - 1 of Count voices (the last sample's output low-pass excepted). */
     template <std::size_t Count>
     static void renderVoices (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
+    /** The same, bit for bit, with the phases and sines four samples wide (AVX2). */
+    template <std::size_t Count>
+    static void renderVoicesWide (Voice* voices, const double* fade, std::uint32_t hop, double invHop) noexcept;
+    /** Picks the kernel for the voice count and instruction set. */
+    template <std::size_t Count>
+    static void renderVoicesWith (InstructionSet kernels, Voice* voices, const double* fade, std::uint32_t hop,
+                                  double invHop) noexcept;
+
+    /** Sample n of one voice: the envelope of n and the output of n - 1 in one step; the
+        voice then holds nextTone, sample n's tone. */
+    static void stepVoice (const Voice& v, SampleState& live, const double* fade, std::uint32_t n,
+                           double nextTone) noexcept
+    {
+        const DoubleLanes x {v.startAmplitude + v.amplitudeChange * fade[n], live.tone * live.smoothed};
+        const DoubleLanes y = processBiquadSample (v.filters, live.filterStates, x);
+        live.smoothed = y[0];
+        v.out[n - 1] = y[1];
+        live.tone = nextTone;
+    }
+
+    /** Samples n to N - 1, one at a time: what is left after the kernels' groups of four. */
+    template <std::size_t Count>
+    static void renderRemaining (const Voice* voices, std::array<SampleState, Count>& live, const double* fade,
+                                 std::uint32_t n, std::uint32_t hop, double invHop) noexcept;
 
     double phaseError (double predictedEndPhase, double targetPhase, double endHz, bool limited) const noexcept;
     PhaseLaw makePhaseFunction (State newState, double endHz, double targetPhase, bool limited) const noexcept;
     [[nodiscard]] bool designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;
 
     std::uint32_t stateHops = 0;
+    InstructionSet kernels = InstructionSet::portable;
     std::uint32_t sampleRate = 0;
     std::uint32_t hop = 0;
     double invHop = 0.0;
@@ -172,3 +225,12 @@ private:
     BiquadCoefficients outputFilter;
     std::vector<double> crossFade;
 };
+
+template <std::size_t Count>
+void SubOscillator::renderRemaining (const Voice* voices, std::array<SampleState, Count>& live, const double* fade,
+                                     std::uint32_t n, std::uint32_t hop, double invHop) noexcept
+{
+    for (; n < hop; ++n)
+        for (std::size_t i = 0; i < Count; ++i)
+            stepVoice (voices[i], live[i], fade, n, oscillatorSine (voices[i].law.at (n * invHop)));
+}

@@ -3,6 +3,7 @@
 
 #include "EqualLoudness.h"
 #include "MathConstants.h"
+#include "WideLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,15 @@ bool sumPaths (std::vector<double>& output, const std::vector<double>& dry, cons
     const std::size_t n = output.size();
     if (dry.size() != n || harmonics.size() != n || subs[0].size() != n || subs[1].size() != n || subs[2].size() != n)
         return false;
-    for (std::size_t i = 0; i < n; ++i)
-        output[i] = ((((0.0 + dry[i]) + harmonics[i]) + subs[0][i]) + subs[1][i]) + subs[2][i];
+    runLoop (
+        [&output, &dry, &harmonics, &subs, n]
+        {
+            const double* a = subs[0].data();
+            const double* b = subs[1].data();
+            const double* c = subs[2].data();
+            for (std::size_t i = 0; i < n; ++i)
+                output[i] = ((((0.0 + dry[i]) + harmonics[i]) + a[i]) + b[i]) + c[i];
+        });
     return true;
 }
 } // namespace
@@ -78,13 +86,17 @@ bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double&
     // bins the pitch tracker reads (the others keep the zeros of prepare).
     const double perChannel = 1.0 / static_cast<double> (channels.size());
     const std::size_t binsRead = std::min (averagedSpectrum.size(), pitchTracker.getBinsRead());
-    for (std::size_t k = 0; k < binsRead; ++k)
-    {
-        std::complex<double> sum {};
-        for (const auto& channel : channels)
-            sum += channel.spectrum[k];
-        averagedSpectrum[k] = sum * perChannel;
-    }
+    runLoop (
+        [this, perChannel, binsRead]
+        {
+            for (std::size_t k = 0; k < binsRead; ++k)
+            {
+                std::complex<double> sum {};
+                for (const auto& channel : channels)
+                    sum += channel.spectrum[k];
+                averagedSpectrum[k] = sum * perChannel;
+            }
+        });
     return true;
 }
 
@@ -130,23 +142,33 @@ bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const no
     for (const auto& sub : subBuffers)
         if (sub.size() != harmonics.size() || harmonics.size() != hop)
             return false;
-    // Local copies of the ramps: the stores below cannot change them, so the compiler
-    // computes their steps once instead of once per sample. A unity drive multiplies by
+    // The ramps' steps are worked out once, and the loop reads them from its own copies,
+    // which the stores into the harmonics cannot alias. A unity drive multiplies by
     // exactly 1, which leaves each sample as it is.
-    const GainRamp drive = saturationDrive;
-    const std::array<GainRamp, kNumSubBands> feeds = subDrives;
+    const std::size_t n = hop;
+    const GainRamp::Steps drive = saturationDrive.stepsOver (n);
+    const std::array<GainRamp::Steps, kNumSubBands> feeds {subDrives[0].stepsOver (n), subDrives[1].stepsOver (n),
+                                                           subDrives[2].stepsOver (n)};
     const double* a = subBuffers[0].data();
     const double* b = subBuffers[1].data();
     const double* c = subBuffers[2].data();
     double* out = harmonics.data();
-    for (std::size_t i = 0; i < hop; ++i)
-    {
-        double x = out[i] * drive.at (i, hop);
-        x += feeds[0].at (i, hop) * a[i];
-        x += feeds[1].at (i, hop) * b[i];
-        x += feeds[2].at (i, hop) * c[i];
-        out[i] = x;
-    }
+    runLoop (
+        [drive, feeds, a, b, c, out, n]
+        {
+            const GainRamp::Steps d = drive;
+            const GainRamp::Steps fa = feeds[0];
+            const GainRamp::Steps fb = feeds[1];
+            const GainRamp::Steps fc = feeds[2];
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                double x = out[i] * d.at (i);
+                x += fa.at (i) * a[i];
+                x += fb.at (i) * b[i];
+                x += fc.at (i) * c[i];
+                out[i] = x;
+            }
+        });
     return true;
 }
 

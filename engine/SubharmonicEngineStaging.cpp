@@ -1,6 +1,8 @@
 // SubharmonicEngine::Impl's block loop: staging samples into hops, the silence reset, writing the output back.
 #include "SubharmonicEngineImpl.h"
 
+#include "WideLoops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -106,8 +108,12 @@ bool SubharmonicEngine::Impl::pushBlock (float* const* in, float* const* out, st
             if (in[c] == nullptr)
                 std::fill (staged, staged + chunk, 0.0);
             else
-                for (std::uint64_t i = 0; i < chunk; ++i)
-                    staged[i] = stageable (in[c][done + i]);
+                runLoop (
+                    [staged, from = in[c] + done, chunk]
+                    {
+                        for (std::uint64_t i = 0; i < chunk; ++i)
+                            staged[i] = stageable (from[i]);
+                    });
         }
         // Every channel of this chunk is staged before any output overwrites it, so the
         // input and output may be the same memory.
@@ -115,9 +121,12 @@ bool SubharmonicEngine::Impl::pushBlock (float* const* in, float* const* out, st
         {
             if (out[c] == nullptr)
                 continue;
-            const auto* ready = (*readSet)[c].data() + fillPosition;
-            for (std::uint64_t i = 0; i < chunk; ++i)
-                out[c][done + i] = static_cast<float> (ready[i]);
+            runLoop (
+                [ready = (*readSet)[c].data() + fillPosition, to = out[c] + done, chunk]
+                {
+                    for (std::uint64_t i = 0; i < chunk; ++i)
+                        to[i] = static_cast<float> (ready[i]);
+                });
         }
         fillPosition += chunk;
         done += chunk;

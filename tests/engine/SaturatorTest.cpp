@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -238,4 +240,50 @@ TEST (Saturator, RefusesMismatchedViewsAndUnusableSetUps)
     EXPECT_FALSE (saturator.process (shortView));
     for (double x : mono.data)
         ASSERT_EQ (x, 0.25);
+}
+
+// --- The wide kernel against the portable one ------------------------------------------
+
+TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
+{
+    if (! isAvailable (InstructionSet::avx2))
+        GTEST_SKIP() << "this processor has no AVX2";
+    // Three channels (a pair and a single one), an odd hop (the pair's last sample runs
+    // alone), gains ramping between hops, and inputs from silence to far beyond the
+    // curve's knee, where the exponential leaves its inline range, plus NaN and infinity.
+    constexpr std::uint32_t channels = 3;
+    constexpr std::uint32_t hop = 1023;
+    Saturator portable;
+    Saturator wide;
+    ASSERT_TRUE (portable.prepare (kRate, channels, hop, engineSettings (0.7), InstructionSet::portable));
+    ASSERT_TRUE (wide.prepare (kRate, channels, hop, engineSettings (0.7), InstructionSet::avx2));
+    std::mt19937 random (5);
+    std::uniform_real_distribution<double> level (-4.0, 4.0);
+    std::vector<double> a;
+    std::vector<double> b;
+    const DoubleBufferView viewA = makeContiguousView (a, channels, hop);
+    const DoubleBufferView viewB = makeContiguousView (b, channels, hop);
+    for (int h = 0; h < 6; ++h)
+    {
+        auto settings = engineSettings (0.7);
+        settings.inputGainDb = 6.0 * h - 12.0;
+        settings.makeUpGainDb = h == 4 ? -std::numeric_limits<double>::infinity() : -3.0 * h;
+        ASSERT_TRUE (portable.update (settings));
+        ASSERT_TRUE (wide.update (settings));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = std::ldexp (level (random), static_cast<int> (i % 400) - 200);
+        a[17] = 700.0;
+        a[hop + 5] = -1.0e6;
+        if (h == 2)
+        {
+            a[40] = std::numeric_limits<double>::quiet_NaN();
+            a[hop + 41] = std::numeric_limits<double>::infinity();
+        }
+        std::copy (a.begin(), a.end(), b.begin());
+        ASSERT_TRUE (portable.process (viewA));
+        ASSERT_TRUE (wide.process (viewB));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (double)), 0)
+                << "hop " << h << ", channel " << i / hop << ", sample " << i % hop << ": " << a[i] << " vs " << b[i];
+    }
 }

@@ -508,11 +508,24 @@ INSTANTIATE_TEST_SUITE_P (
 
 // --- Three oscillators in one pass ---------------------------------------------------
 
-TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
+void PrintTo (InstructionSet set, std::ostream* out)
 {
-    // Per hop and oscillator: frequency, phase target and amplitude. Sub A stays silent
-    // throughout (the pass only writes its zeros), B starts, glides and stops, C starts late
-    // and ends on a NaN amplitude, which counts as present.
+    *out << (set == InstructionSet::avx2 ? "Avx2" : "Portable");
+}
+
+class SubOscillatorTogether : public testing::TestWithParam<InstructionSet>
+{
+};
+
+TEST_P (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
+{
+    if (! isAvailable (GetParam()))
+        GTEST_SKIP() << "this processor cannot run these kernels";
+    // The separate renders always use the portable kernel, the pass together the kernels
+    // under test. Per hop and oscillator: frequency, phase target and amplitude. Sub A
+    // stays silent throughout (the pass only writes its zeros), B starts, glides and stops,
+    // so the pass renders three, two and one sounding subs; C starts late, runs on a NaN
+    // amplitude, which counts as present, and ends on a NaN phase target.
     using Target = SubOscillator::Target;
     const std::vector<std::array<Target, 3>> hops {
         {Target {0.0, 0.0, 0.0}, Target {27.5, 0.3, 0.4}, Target {0.0, 0.0, 0.0}},
@@ -520,6 +533,7 @@ TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
         {Target {0.0, 0.0, 0.0}, Target {29.0, 8.0, 0.3}, Target {61.0, 9.5, 0.25}},
         {Target {0.0, 0.0, 0.0}, Target {0.0, 0.0, 0.0}, Target {62.0, 18.0, 0.25}},
         {Target {0.0, 0.0, 0.0}, Target {0.0, 0.0, 0.0}, Target {62.0, 27.0, std::nan ("")}},
+        {Target {0.0, 0.0, 0.0}, Target {0.0, 0.0, 0.0}, Target {62.0, std::nan (""), 0.25}},
     };
     const std::array<std::uint32_t, 2> hopSizes {kHop, 7}; // 7: the tail after the four-sample steps
     for (std::uint32_t hop : hopSizes)
@@ -530,8 +544,8 @@ TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
         std::array<std::vector<double>, 3> outAlone;
         for (std::size_t k = 0; k < 3; ++k)
         {
-            ASSERT_TRUE (together[k].prepare (kRate, hop));
-            ASSERT_TRUE (alone[k].prepare (kRate, hop));
+            ASSERT_TRUE (together[k].prepare (kRate, hop, GetParam()));
+            ASSERT_TRUE (alone[k].prepare (kRate, hop, InstructionSet::portable));
             const double index = static_cast<double> (k);
             ASSERT_TRUE (together[k].setFilters (10.0 + 5.0 * index, 0.5, 90.0 * (index + 1.0), 2.4));
             ASSERT_TRUE (alone[k].setFilters (10.0 + 5.0 * index, 0.5, 90.0 * (index + 1.0), 2.4));
@@ -550,7 +564,8 @@ TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
                         << "hop size " << hop << ", hop " << h << ", sub " << k << ", sample " << n << ": "
                         << outTogether[k][n] << " vs " << outAlone[k][n];
                 EXPECT_EQ (together[k].getState(), alone[k].getState());
-                EXPECT_EQ (together[k].getPhase(), alone[k].getPhase());
+                const double phases[] = {together[k].getPhase(), alone[k].getPhase()};
+                EXPECT_EQ (std::memcmp (&phases[0], &phases[1], sizeof (double)), 0);
             }
         }
         for (double x : outTogether[0])
@@ -558,7 +573,11 @@ TEST (SubOscillatorTogether, MatchesThreeSeparateRendersBitForBit)
     }
 }
 
-TEST (SubOscillatorTogether, RefusesMismatchedHopsAndWritesNothing)
+INSTANTIATE_TEST_SUITE_P (Kernels, SubOscillatorTogether,
+                          testing::Values (InstructionSet::portable, InstructionSet::avx2),
+                          [] (const auto& param) { return param.param == InstructionSet::avx2 ? "Avx2" : "Portable"; });
+
+TEST (SubOscillatorTogetherSetUp, RefusesMismatchedHopsOrKernelsAndWritesNothing)
 {
     std::array<SubOscillator, 3> oscillators;
     std::array<std::vector<double>, 3> outputs;
@@ -571,7 +590,14 @@ TEST (SubOscillatorTogether, RefusesMismatchedHopsAndWritesNothing)
                                                         SubOscillator::Target {40.0, 0.0, 0.5},
                                                         SubOscillator::Target {50.0, 0.0, 0.5}};
     EXPECT_FALSE (SubOscillator::renderTogether (oscillators, outputs, targets));
-    ASSERT_TRUE (oscillators[2].prepare (kRate, kHop));
+    if (isAvailable (InstructionSet::avx2))
+    {
+        ASSERT_TRUE (oscillators[2].prepare (kRate, kHop, InstructionSet::avx2));
+        ASSERT_TRUE (oscillators[0].prepare (kRate, kHop, InstructionSet::portable));
+        EXPECT_FALSE (SubOscillator::renderTogether (oscillators, outputs, targets));
+    }
+    for (auto& oscillator : oscillators)
+        ASSERT_TRUE (oscillator.prepare (kRate, kHop));
     outputs[1].resize (kHop - 1);
     EXPECT_FALSE (SubOscillator::renderTogether (oscillators, outputs, targets));
     for (const auto& output : outputs)
