@@ -9,8 +9,8 @@ namespace zr::tz
     has begun to fill, it opens a new one unless a mouse button is held, so a drag stays
     one step however long it lasts. It runs only while the current step holds changes: the
     undo manager's change message, which every new action sends, starts it, so an idle
-    plug-in wakes nobody. The undo manager is shared with other threads: it is touched only
-    under the state lock it is given. Message thread only. */
+    plug-in wakes nobody. Both callbacks run on the message thread. The undo manager is
+    shared with other threads: it is touched only under the state lock it is given. */
 class UndoManagerTransactionTimer : public juce::Timer, private juce::ChangeListener
 {
 public:

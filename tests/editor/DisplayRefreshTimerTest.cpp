@@ -149,7 +149,7 @@ template <typename Done> void dispatchUntil (Done&& done, int maxMessages = 2000
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
-TEST (DisplayRefreshTimer, TicksOnTheRefreshesOfTheWindowItIsPutInAndNotBefore)
+TEST (DisplayRefreshTimer, TicksOnTheRefreshesOfTheWindowItIsInAndNotWithoutOne)
 {
     if (! zr::tz::testing::hasDisplay())
         GTEST_SKIP() << "refreshes come from a window: run under a display (scripts/test.sh uses Xvfb)";
