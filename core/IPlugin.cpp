@@ -21,7 +21,6 @@ IPlugin::IPlugin()
       SettingsClient (product::company, product::word, product::majorVersion),
       UpdateCheck (juce::URL (UpdateCheck::defaultDocumentAddress), product::versionString, this)
 {
-    transactionTimer.startTimer (1000);
     presetCurrent.referTo (valueTreeState.state, ids::presetCurrent, nullptr, ids::defaultPresetName);
     valueTreeState.state.addListener (this);
 }

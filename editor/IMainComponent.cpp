@@ -36,8 +36,9 @@ IMainComponent::IMainComponent (IPlugin& pluginToUse)
 }
 
 IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateService> updates)
-    : plugin (pluginToUse), updateService (std::move (updates)), menuBar (pluginToUse, this),
-      bypassOverlay (bypassOverlayColour), updateOverlay (juce::URL (web::accountPageAddress))
+    : DisplayRefreshTimer (static_cast<juce::Component&> (*this)), plugin (pluginToUse),
+      updateService (std::move (updates)), menuBar (pluginToUse, this), bypassOverlay (bypassOverlayColour),
+      updateOverlay (juce::URL (web::accountPageAddress))
 {
     jassert (updateService != nullptr);
 

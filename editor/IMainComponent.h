@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutomaticUpdateCheck.h"
+#include "DisplayRefreshTimer.h"
 #include "IUpdateService.h"
 #include "MainMenuBar.h"
 #include "Overlay.h"
@@ -21,9 +22,13 @@ namespace zr::tz
     soft bypass is on, the update overlay, a 20 ms timer that keeps the bypass button and
     the dimming overlay in step with the plug-in's state, and the manual update check.
 
+    The timer rides on the display refreshes of the window the component shows in, so an
+    open window that nothing changes in costs no wake-up of its own, and a component in no
+    window does not tick.
+
     A derived panel sets the size (the shell's design size), calls paint and resized of
     this class first from its own, and may restart the timer and replace timerCallback. */
-class IMainComponent : public juce::Component, public juce::Timer
+class IMainComponent : public juce::Component, public DisplayRefreshTimer
 {
 public:
     /** Answers the update checks with the plug-in's own update check. */

@@ -3,6 +3,7 @@
 #include <IMainComponent.h>
 #include <LookAndFeel_Global.h>
 #include <PluginEditor.h>
+#include <VarnothEditor.h>
 #include <VarnothProcessor.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,34 @@ TEST_F (EditorWindow, AsksForNoRepaintWhileNothingChangesAndOnlyForTheMetersWhen
     EXPECT_GE (requests.parts, 5) << "moving meters repaint";
     // The input meters lie in the original and output sliders (542, 114) to (778, 437).
     EXPECT_TRUE (juce::Rectangle<int> (542, 114, 236, 323).contains (requests.area)) << requests.area.toString();
+    processor.releaseResources();
+}
+
+TEST_F (EditorWindow, KeepsNoTimerOfItsOwnAndShowsTheMetersOnTheWindowsRefreshes)
+{
+    if (! zr::tz::testing::hasDisplay())
+        GTEST_SKIP() << "refreshes come from a window: run under a display (scripts/test.sh uses Xvfb)";
+
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    auto editor = open();
+    editor->addToDesktop (0);
+    auto* panel = dynamic_cast<varnoth::v1::VarnothEditor*> (mainComponentOf (*editor));
+    ASSERT_NE (panel, nullptr);
+    auto* ownTimer = dynamic_cast<juce::Timer*> (panel);
+    EXPECT_TRUE (ownTimer == nullptr || ! ownTimer->isTimerRunning())
+        << "a timer of the panel's own wakes the message thread even when nothing changes";
+
+    // The meters need more than one analysis frame of the tone to move off silence.
+    for (int call = 0; call < 4; ++call)
+        playRisingTone (processor, call);
+    const auto inputRms = processor.getMeterReadings()[MeterValues::rmsIndex (MeterValues::kDryBase, 0)];
+    ASSERT_TRUE (std::isfinite (inputRms)) << "the tone reached the input meter";
+    ASSERT_NE (panel->getLevelSlider (varnoth::v1::originalGain)->getLevels()[0], inputRms);
+    const auto& inputMeter = *panel->getLevelSlider (varnoth::v1::originalGain);
+    for (int message = 0; message < 2000 && inputMeter.getLevels()[0] != inputRms; ++message)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    EXPECT_EQ (inputMeter.getLevels()[0], inputRms) << "the meters follow the audio with the window open";
     processor.releaseResources();
 }
 
