@@ -6,22 +6,17 @@
 __attribute__ ((flatten)) void Saturator::saturatePairWide (PairPass& pass) noexcept
 {
     // The envelope chains advance one sample at a time as in the portable kernel; the curve,
-    // the costly part, takes two samples of both channels in one register. The curve of a
-    // pair of samples runs while the chains work on the next pair: its argument is ready
-    // when its instructions arrive, so the processor starts them at once instead of holding
-    // them, and the chains' waits, back.
+    // the costly part, then takes two samples of both channels in one register.
     const PairPass local = pass;
     BasicBiquadState<DoubleLanes> chain = pass.states;
     const DoubleLanes4 positives {local.positives[0], local.positives[1], local.positives[0], local.positives[1]};
     const DoubleLanes4 negatives {local.negatives[0], local.negatives[1], local.negatives[0], local.negatives[1]};
-    const auto argumentsAt = [&local, &chain] (std::uint32_t j)
+    std::uint32_t j = 0;
+    for (; j + 1 < local.hop; j += 2)
     {
         const DoubleLanes early = local.shiftedSample (chain, j);
         const DoubleLanes late = local.shiftedSample (chain, j + 1);
-        return DoubleLanes4 {early[0], early[1], late[0], late[1]};
-    };
-    const auto saturateTwo = [&local, positives, negatives] (std::uint32_t j, DoubleLanes4 a)
-    {
+        const DoubleLanes4 a {early[0], early[1], late[0], late[1]};
         const double earlyGain = local.makeUp.at (j);
         const double lateGain = local.makeUp.at (j + 1);
         const DoubleLanes4 out = saturationCurve (a, a >= 0.0 ? positives : negatives, absolute (a)) *
@@ -30,18 +25,6 @@ __attribute__ ((flatten)) void Saturator::saturatePairWide (PairPass& pass) noex
         local.right[j] = out[1];
         local.left[j + 1] = out[2];
         local.right[j + 1] = out[3];
-    };
-    std::uint32_t j = 0;
-    if (local.hop >= 2)
-    {
-        DoubleLanes4 waiting = argumentsAt (0);
-        for (j = 2; j + 1 < local.hop; j += 2)
-        {
-            const DoubleLanes4 next = argumentsAt (j);
-            saturateTwo (j - 2, waiting);
-            waiting = next;
-        }
-        saturateTwo (j - 2, waiting);
     }
     for (; j < local.hop; ++j)
         local.saturateOne (chain, j);
