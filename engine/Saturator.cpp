@@ -127,6 +127,9 @@ void Saturator::saturatePair (PairPass& pass) noexcept
     // The envelope recursion is a chain of dependent operations; running two channels'
     // chains side by side lets the processor overlap them, and the curve, which depends on
     // nothing but the current sample, fills the time the chains leave idle.
-    for (std::uint32_t j = 0; j < pass.hop; ++j)
-        pass.saturateOne (j);
+    const PairPass local = pass;
+    BasicBiquadState<DoubleLanes> chain = pass.states;
+    for (std::uint32_t j = 0; j < local.hop; ++j)
+        local.saturateOne (chain, j);
+    pass.states = chain;
 }

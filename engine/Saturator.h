@@ -75,18 +75,21 @@ private:
         DoubleLanes negatives {};
 
         /** Sample j's input after the gain, moved by the envelope: the curve's argument.
-            Runs the envelope recursion one step, so j goes up one at a time. */
-        DoubleLanes shiftedSample (std::uint32_t j) noexcept
+            Runs the envelope recursion one step on chain, so j goes up one at a time. The
+            kernels keep the recursion's states in a local copy (chain) and read the pass
+            from a local copy too: the stores into the channels cannot alias either, so
+            both stay in registers instead of going through memory every sample. */
+        DoubleLanes shiftedSample (BasicBiquadState<DoubleLanes>& chain, std::uint32_t j) const noexcept
         {
             const DoubleLanes x = DoubleLanes {left[j], right[j]} * input.at (j);
-            const DoubleLanes envelope = processBiquadSample (filter, states, absolute (x));
+            const DoubleLanes envelope = processBiquadSample (filter, chain, absolute (x));
             return x - envelope * shift;
         }
 
-        /** Saturates sample j of both channels in place (after shiftedSample (j - 1)). */
-        void saturateOne (std::uint32_t j) noexcept
+        /** Saturates sample j of both channels in place (after sample j - 1). */
+        void saturateOne (BasicBiquadState<DoubleLanes>& chain, std::uint32_t j) const noexcept
         {
-            const DoubleLanes a = shiftedSample (j);
+            const DoubleLanes a = shiftedSample (chain, j);
             const DoubleLanes out = saturationCurve (a, a >= 0.0 ? positives : negatives, absolute (a)) * makeUp.at (j);
             left[j] = out[0];
             right[j] = out[1];

@@ -244,15 +244,20 @@ TEST (Saturator, RefusesMismatchedViewsAndUnusableSetUps)
 
 // --- The wide kernel against the portable one ------------------------------------------
 
-TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
+class SaturatorKernels : public testing::TestWithParam<std::uint32_t>
+{
+};
+
+TEST_P (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
 {
     if (! isAvailable (InstructionSet::avx2))
         GTEST_SKIP() << "this processor has no AVX2";
-    // Three channels (a pair and a single one), an odd hop (the pair's last sample runs
-    // alone), gains ramping between hops, and inputs from silence to far beyond the
-    // curve's knee, where the exponential leaves its inline range, plus NaN and infinity.
+    // Three channels (a pair and a single one), hops of every parity (the pair's last
+    // sample of an odd hop runs alone), gains ramping between hops, and inputs from silence
+    // to far beyond the curve's knee, where the exponential leaves its inline range, plus
+    // NaN and infinity.
     constexpr std::uint32_t channels = 3;
-    constexpr std::uint32_t hop = 1023;
+    const std::uint32_t hop = GetParam();
     Saturator portable;
     Saturator wide;
     ASSERT_TRUE (portable.prepare (kRate, channels, hop, engineSettings (0.7), InstructionSet::portable));
@@ -272,12 +277,12 @@ TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
         ASSERT_TRUE (wide.update (settings));
         for (std::size_t i = 0; i < a.size(); ++i)
             a[i] = std::ldexp (level (random), static_cast<int> (i % 400) - 200);
-        a[17] = 700.0;
-        a[hop + 5] = -1.0e6;
+        a[a.size() / 2] = 700.0;
+        a.back() = -1.0e6;
         if (h == 2)
         {
-            a[40] = std::numeric_limits<double>::quiet_NaN();
-            a[hop + 41] = std::numeric_limits<double>::infinity();
+            a.front() = std::numeric_limits<double>::quiet_NaN();
+            a[a.size() - hop] = std::numeric_limits<double>::infinity();
         }
         std::copy (a.begin(), a.end(), b.begin());
         ASSERT_TRUE (portable.process (viewA));
@@ -287,3 +292,5 @@ TEST (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
                 << "hop " << h << ", channel " << i / hop << ", sample " << i % hop << ": " << a[i] << " vs " << b[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (HopSizes, SaturatorKernels, testing::Values (1u, 2u, 3u, 1023u, 1024u));
