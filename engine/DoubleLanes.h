@@ -57,6 +57,15 @@ template <typename Lanes> inline Lanes absolute (Lanes x) noexcept
     return sameBits<Lanes> (sameBits<Unsigned> (x) & allButSign);
 }
 
+/** function applied to each lane on its own: the slow path of the lane-wise functions. */
+template <typename Lanes, typename Function> inline Lanes eachLane (Lanes x, Function function) noexcept
+{
+    Lanes each {};
+    for (int i = 0; i < LaneTraits<Lanes>::count; ++i)
+        each[i] = function (x[i]);
+    return each;
+}
+
 /** True when every lane of a comparison's result is set. */
 template <typename Integers> inline bool allLanes (Integers set) noexcept
 {

@@ -63,12 +63,7 @@ template <typename Lanes> inline Lanes inlineExpLanes (Lanes x) noexcept
     using namespace inline_exp_detail;
     using Unsigned = typename LaneTraits<Lanes>::Unsigned;
     if (! allLanes (absolute (x) < kInlineExpLimit))
-    {
-        Lanes each {};
-        for (int i = 0; i < LaneTraits<Lanes>::count; ++i)
-            each[i] = inlineExp (x[i]);
-        return each;
-    }
+        return eachLane (x, [] (double lane) { return inlineExp (lane); });
     Lanes shifted {};
     const Lanes y = expOfRemainder (x, shifted);
     const Unsigned k = sameBits<Unsigned> (shifted) - sameBits<std::uint64_t> (kRoundingShift);

@@ -82,12 +82,7 @@ template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
     using namespace oscillator_sine_detail;
     using Integers = typename LaneTraits<Lanes>::Integers;
     if (! allLanes (absolute (x) < kOscillatorSineLimit))
-    {
-        Lanes each {};
-        for (int i = 0; i < LaneTraits<Lanes>::count; ++i)
-            each[i] = oscillatorSine (x[i]);
-        return each;
-    }
+        return eachLane (x, [] (double lane) { return oscillatorSine (lane); });
 
     const Lanes shifted = x * kTwoOverPi + kRoundingShift;
     const Lanes n = shifted - kRoundingShift;
