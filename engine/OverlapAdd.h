@@ -34,8 +34,6 @@ public:
     [[nodiscard]] bool add (double* output, std::size_t outputSamples, const double* frame,
                             std::size_t frameSamples) noexcept;
 
-    std::uint32_t getHopSamples() const noexcept { return hop; }
-
 private:
     std::uint32_t hop = 0;
     std::uint32_t head = 0; ///< accumulators[head] completes next

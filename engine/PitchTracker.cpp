@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr std::array<double, 4> kDefaultBandEdgesHz {10.0, 36.0, 72.0, 144.0};
-
 /** Weight of band A at partial frequency f: rises over rampHz from twice its lowest edge. */
 double bandAWeight (double f, double lowHz, double highHz, double ramp) noexcept
 {

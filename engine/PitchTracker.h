@@ -96,7 +96,9 @@ private:
         hop; emptied back to the single 0 by every new cepstrum. */
     mutable std::vector<double> cepstrumSums;
     std::uint64_t frameSize = 0;
-    std::array<double, 4> bandEdges {10.0, 36.0, 72.0, 144.0};
+    /** The edges until the first setBandEdges: the engine's own defaults replace them. */
+    static constexpr std::array<double, 4> kDefaultBandEdgesHz {10.0, 36.0, 72.0, 144.0};
+    std::array<double, 4> bandEdges = kDefaultBandEdgesHz;
     double rampHz = 5.0;
     std::array<double, kNumBands> endFactor {1.0, 1.0, 0.1};
     double thresholdRatio = 0.0;
