@@ -111,6 +111,23 @@ namespace
 {
 using Dyn = SubharmonicEngine::DynamicParameters;
 
+/** An engine set to half gain refuses bad, and still plays at half gain afterwards. */
+void expectRefusedAtHalfGain (const Dyn& bad)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
+    auto d = enginetest::transparent();
+    d.outputGainDb = -6.0206f;
+    ASSERT_TRUE (engine.update (d));
+
+    EXPECT_FALSE (engine.update (bad));
+
+    // Still at half gain: the refused block changed nothing.
+    auto s = enginetest::constant (1, 8 * 1024, 1.0f);
+    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {512}));
+    EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
+}
+
 struct BadUpdateCase
 {
     const char* name;
@@ -134,20 +151,9 @@ class SubharmonicEngineBadUpdate : public ::testing::TestWithParam<BadUpdateCase
 
 TEST_P (SubharmonicEngineBadUpdate, IsRefusedAndKeepsThePreviousSetting)
 {
-    SubharmonicEngine engine;
-    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
-    auto d = enginetest::transparent();
-    d.outputGainDb = -6.0206f;
-    ASSERT_TRUE (engine.update (d));
-
     auto bad = enginetest::transparent();
     GetParam().change (bad);
-    EXPECT_FALSE (engine.update (bad));
-
-    // Still at half gain: the refused block changed nothing.
-    auto s = enginetest::constant (1, 8 * 1024, 1.0f);
-    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {512}));
-    EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
+    expectRefusedAtHalfGain (bad);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -270,20 +276,9 @@ class SubharmonicEngineLevelRange : public ::testing::TestWithParam<LevelCase>
 TEST_P (SubharmonicEngineLevelRange, RefusesALevelOutsideTheRangeAndKeepsThePreviousSetting)
 {
     const auto& [level, value] = GetParam();
-    SubharmonicEngine engine;
-    ASSERT_TRUE (engine.prepare (staticsFor (48000, 1)));
-    auto d = enginetest::transparent();
-    d.outputGainDb = -6.0206f;
-    ASSERT_TRUE (engine.update (d));
-
     auto bad = enginetest::transparent();
     level.field (bad) = value.db;
-    EXPECT_FALSE (engine.update (bad));
-
-    // Still at half gain: the refused block changed nothing.
-    auto s = enginetest::constant (1, 8 * 1024, 1.0f);
-    ASSERT_TRUE (enginetest::processInBlocks (engine, s, 0, s[0].size(), {512}));
-    EXPECT_NEAR (s[0].back(), 0.5f, 1e-4f);
+    expectRefusedAtHalfGain (bad);
 }
 
 INSTANTIATE_TEST_SUITE_P (
