@@ -32,8 +32,18 @@ void LocalHttpServer::reply (int status, const juce::String& text, int missingBy
 {
     const std::lock_guard<std::mutex> guard (lock);
     statusCode = status;
-    body = text;
+    body = text.toStdString();
     bytesMissing = missingBytes;
+    quiet = false;
+    trickling = false;
+}
+
+void LocalHttpServer::replyWithBytes (std::string bytes)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    statusCode = 200;
+    body = std::move (bytes);
+    bytesMissing = 0;
     quiet = false;
     trickling = false;
 }
@@ -98,7 +108,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
 {
     const auto head = readRequestHead (client);
     int status = 0;
-    juce::String text;
+    std::string bytes;
     int missing = 0;
     bool holdOpen = false;
     bool slow = false;
@@ -108,7 +118,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         const std::lock_guard<std::mutex> guard (lock);
         lastRequestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
         status = statusCode;
-        text = body;
+        bytes = body;
         missing = bytesMissing;
         holdOpen = quiet;
         slow = trickling;
@@ -142,7 +152,6 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         return;
     }
 
-    const auto bytes = text.toStdString();
     const auto response = "HTTP/1.1 " + juce::String (status) + " Test\r\n" +
                           "Content-Type: application/json; charset=utf-8\r\n" +
                           "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n" +

@@ -23,6 +23,8 @@ public:
     /** Answer with this status and body; a positive missingBytes announces that many bytes
         more than are sent, as a transfer that breaks off does. */
     void reply (int statusCode, const juce::String& body, int missingBytes = 0);
+    /** Answer with a success and exactly these bytes as the body, whatever they are. */
+    void replyWithBytes (std::string bytes);
     /** Accept requests but never answer them. */
     void stayQuiet();
     /** Answer with a success head that announces a long body, then send the body at
@@ -61,7 +63,7 @@ private:
 
     mutable std::mutex lock;
     int statusCode = 200;
-    juce::String body;
+    std::string body;
     int bytesMissing = 0;
     bool quiet = false;
     bool trickling = false;

@@ -1,50 +1,10 @@
+#include "AudioThreadCounters.h"
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <ostream>
-
-// The whole test program runs with this counting operator new; only the scope of an
-// AllocationCounter counts.
-namespace
-{
-std::atomic<bool> counting {false};
-std::atomic<std::size_t> allocations {0};
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCounter() { counting = false; }
-    std::size_t count() const { return allocations.load(); }
-};
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 struct AllocationCase
 {
@@ -85,7 +45,7 @@ TEST_P (EngineAllocation, ProcessAndUpdateAllocateNothingAfterPrepare)
 
     const std::vector<std::size_t> pattern {64, 1, 511, 4096, 3 * hop + 5, 128};
     std::size_t bad = 0;
-    const AllocationCounter counter;
+    const AudioThreadCounters counter;
     std::size_t next = 0;
     for (std::size_t pos = 0; pos < s[0].size(); ++next)
     {
@@ -95,7 +55,9 @@ TEST_P (EngineAllocation, ProcessAndUpdateAllocateNothingAfterPrepare)
         pos += n;
     }
     engine.reset();
-    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_EQ (counter.allocations(), 0u);
+    EXPECT_EQ (counter.locks(), 0u);
+    EXPECT_EQ (counter.writes(), 0u);
     EXPECT_EQ (bad, 0u);
 }
 
@@ -105,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P (Engines, EngineAllocation,
 
 TEST (EngineAllocation, CounterSeesAnAllocation)
 {
-    const AllocationCounter counter;
+    const AudioThreadCounters counter;
     auto buffer = std::make_unique<std::vector<double>> (16, 1.0);
-    EXPECT_GE (counter.count(), 1u);
+    EXPECT_GE (counter.allocations(), 1u);
     EXPECT_EQ ((*buffer)[15], 1.0);
 }
