@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioBufferView.h"
+#include "LaneAccumulation.h"
 #include "WideLoops.h"
 
 #include <algorithm>
@@ -64,25 +65,23 @@ public:
     {
         if (view.isEmpty())
             return true;
-        // Four running maxima, so consecutive comparisons do not wait for each other. The
-        // maximum does not depend on the order of the samples, and a NaN sample is skipped
-        // by every lane as it is by a single running maximum, so the reading is the same.
-        std::array<double, 4> lanes {};
+        // The maximum does not depend on the order of the samples, and a NaN sample is
+        // skipped by every lane as it is by a single running maximum, so the reading is the same.
+        double largest = 0.0;
+        const auto channels = this->channelsOf (view);
         runLoop (
-            [this, &view, &lanes]
+            [&view, &largest, channels]
             {
-                for (std::uint32_t c = 0; c < this->channelsOf (view); ++c)
-                {
-                    const Sample* x = view.channels[c];
-                    const std::uint64_t whole = view.numSamples / 4 * 4;
-                    for (std::uint64_t i = 0; i < whole; i += 4)
-                        for (std::size_t lane = 0; lane < 4; ++lane)
-                            lanes[lane] = std::max (lanes[lane], std::abs (static_cast<double> (x[i + lane])));
-                    for (std::uint64_t i = whole; i < view.numSamples; ++i)
-                        lanes[0] = std::max (lanes[0], std::abs (static_cast<double> (x[i])));
-                }
+                LaneAccumulators lanes {};
+                for (std::uint32_t c = 0; c < channels; ++c)
+                    accumulateLanes (lanes, view.channels[c], view.numSamples,
+                                     [] (DoubleLanes running, DoubleLanes x)
+                                     {
+                                         const DoubleLanes magnitude = absolute (x);
+                                         return running < magnitude ? magnitude : running;
+                                     });
+                largest = foldLanes (lanes, [] (double a, double b) { return a < b ? b : a; });
             });
-        const double largest = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
         this->value = this->toDb (largest);
         return true;
     }
@@ -95,31 +94,17 @@ public:
     {
         if (view.isEmpty())
             return true;
-        // Four partial sums, so consecutive additions do not wait for each other; the
-        // reading differs from a single running sum by rounding only.
-        std::array<double, 4> partial {};
+        // The reading differs from a single running sum by rounding only.
         const auto channels = this->channelsOf (view);
+        double sumOfSquares = 0.0;
         runLoop (
-            [&view, &partial, channels]
+            [&view, &sumOfSquares, channels]
             {
+                LaneAccumulators lanes {};
                 for (std::uint32_t c = 0; c < channels; ++c)
-                {
-                    const Sample* samples = view.channels[c];
-                    const std::uint64_t whole = view.numSamples / 4 * 4;
-                    for (std::uint64_t i = 0; i < whole; i += 4)
-                        for (std::size_t lane = 0; lane < 4; ++lane)
-                        {
-                            const auto x = static_cast<double> (samples[i + lane]);
-                            partial[lane] += x * x;
-                        }
-                    for (std::uint64_t i = whole; i < view.numSamples; ++i)
-                    {
-                        const auto x = static_cast<double> (samples[i]);
-                        partial[0] += x * x;
-                    }
-                }
+                    accumulateLanes (lanes, view.channels[c], view.numSamples, addSquares);
+                sumOfSquares = foldLanes (lanes, [] (double a, double b) { return a + b; });
             });
-        const double sumOfSquares = (partial[0] + partial[1]) + (partial[2] + partial[3]);
         this->value = this->toDb (
             std::sqrt (sumOfSquares / (static_cast<double> (channels) * static_cast<double> (view.numSamples))));
         return true;

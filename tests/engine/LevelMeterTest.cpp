@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -20,6 +21,12 @@ DoubleBufferView viewOf (std::vector<double>& samples)
     view.numChannels = 1;
     view.numSamples = samples.size();
     return view;
+}
+
+std::vector<double> withLast (std::vector<double> samples, double last)
+{
+    samples.push_back (last);
+    return samples;
 }
 
 std::vector<double> sine (double amplitude, std::size_t period, std::size_t periods)
@@ -75,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P (
                        LevelMeterCase {"constantHalf", std::vector<double> (1024, 0.5), -6.0206, -6.0206},
                        LevelMeterCase {"negativeHalf", std::vector<double> (1024, -0.5), -6.0206, -6.0206},
                        LevelMeterCase {"fullScaleSine", sine (1.0, 64, 16), 0.0, -3.0103},
-                       LevelMeterCase {"quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515}),
+                       LevelMeterCase {"quarterSine", sine (0.25, 128, 8), -12.0412, -15.0515},
+                       // The loudest sample last, after the last whole group the meters take
+                       // at a time: 1026 samples of 0.1 and one of -0.9.
+                       LevelMeterCase {"peakInTheTail", withLast (std::vector<double> (1026, 0.1), -0.9), -0.9151,
+                                       -19.6742}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (LevelMeter, EmptyViewLeavesReadingUnchanged)
@@ -122,4 +133,16 @@ TEST (LevelMeter, CoversEveryChannel)
     ASSERT_TRUE (rms.process (view));
     EXPECT_NEAR (peak.getValue(), 0.0, 1e-12);
     EXPECT_NEAR (rms.getValue(), 20.0 * std::log10 (std::sqrt ((0.01 + 1.0) / 2.0)), 1e-12);
+}
+
+TEST (LevelMeter, PeakSkipsANotANumberInAnyPosition)
+{
+    // NaN samples in a whole group and in the tail: the peak is that of the others.
+    std::vector<double> samples (1029, 0.25);
+    samples[100] = 0.5;
+    for (const std::size_t at : {std::size_t {3}, std::size_t {15}, std::size_t {1028}})
+        samples[at] = std::numeric_limits<double>::quiet_NaN();
+    zr::audio::measure::Peak<double> peak;
+    ASSERT_TRUE (peak.process (viewOf (samples)));
+    EXPECT_NEAR (peak.getValue(), -6.0206, 1e-3);
 }
