@@ -74,21 +74,24 @@ inline double oscillatorSine (double x) noexcept
     return quadrant < 2 ? value : -value;
 }
 
-/** All lanes at once (two, or four in the wide kernels): each lane's value is
-    oscillatorSine of that lane. The quadrant's choice of polynomial and sign is made with
-    bit masks, which is exact, so no lane branches. */
-template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
+namespace oscillator_sine_detail
 {
-    using namespace oscillator_sine_detail;
+/** sin (x + quarterTurns pi/2) in every lane: the reduction of x is shared, and the extra
+    quarter turns only move the quadrant, so a cosine is as accurate as the sine. The
+    quadrant's choice of polynomial and sign is made with bit masks, which is exact, so no
+    lane branches. */
+template <int quarterTurns, typename Lanes, typename Scalar>
+inline Lanes shiftedSineLanes (Lanes x, Scalar slowPath) noexcept
+{
     using Integers = typename LaneTraits<Lanes>::Integers;
     if (! allLanes (absolute (x) < kOscillatorSineLimit))
-        return eachLane (x, [] (double lane) { return oscillatorSine (lane); });
+        return eachLane (x, slowPath);
 
     const Lanes shifted = x * kTwoOverPi + kRoundingShift;
     const Lanes n = shifted - kRoundingShift;
     const Lanes r = reduce (x, n);
     const Lanes z = r * r;
-    const auto quadrant = sameBits<Integers> (shifted);
+    const auto quadrant = sameBits<Integers> (shifted) + quarterTurns;
     const Integers useCosine = -(quadrant & 1);   // all ones in quadrants 1 and 3
     const Integers negate = (quadrant & 2) << 62; // the sign bit in quadrants 2 and 3
     // Neighbouring samples mostly lie in the same quadrant: then only one polynomial is needed.
@@ -105,6 +108,21 @@ template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
         chosen = (sameBits<Integers> (sine) & ~useCosine) | (sameBits<Integers> (cosine) & useCosine);
     }
     return sameBits<Lanes> (chosen ^ negate);
+}
+} // namespace oscillator_sine_detail
+
+/** All lanes at once (two, or four in the wide kernels): each lane's value is
+    oscillatorSine of that lane. */
+template <typename Lanes> inline Lanes oscillatorSineLanes (Lanes x) noexcept
+{
+    return oscillator_sine_detail::shiftedSineLanes<0> (x, [] (double lane) { return oscillatorSine (lane); });
+}
+
+/** cos (x) in every lane, within one rounding of std::cos (x) for |x| below the same
+    limit, std::cos (x) beyond it. */
+template <typename Lanes> inline Lanes cosineLanes (Lanes x) noexcept
+{
+    return oscillator_sine_detail::shiftedSineLanes<1> (x, [] (double lane) { return std::cos (lane); });
 }
 
 inline DoubleLanes oscillatorSine (DoubleLanes x) noexcept

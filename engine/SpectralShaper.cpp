@@ -1,10 +1,14 @@
 #include "SpectralShaper.h"
 
 #include "Decibels.h"
+#include "InlineExponential.h"
 #include "MathConstants.h"
+#include "OscillatorSine.h"
 #include "WideLoops.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -99,33 +103,55 @@ bool SpectralShaper::buildComb (double fundamentalHz, double depthDb, std::uint3
     const double fadeEndHz = (zones + 2.0) * a;
     const double radiansPerHz = a > 0.0 ? 2.0 * kPi / a : 0.0;
 
+    // The bins fall into runs, in rising frequency: the full dip below a/2, the fully deep
+    // comb up to zones x a, the fade back to 1 over two more harmonics, then ones.
+    const std::uint32_t dipEnd = firstBinAtOrAbove (std::min (0.5 * a, fadeEndHz), 1);
+    const std::uint32_t deepEnd = firstBinAtOrAbove (std::min (fullDepthEndHz, fadeEndHz), dipEnd);
+    const std::uint32_t fadeEnd = firstBinAtOrAbove (fadeEndHz, deepEnd);
     comb[0] = 1.0;
-    std::uint32_t i = 1;
-    for (; i < numBins; ++i)
-    {
-        const double x = i * binHz;
-        if (x >= fadeEndHz)
-            break;
-        if (x < 0.5 * a)
+    std::fill (comb.begin() + 1, comb.begin() + dipEnd, lo);
+    double* out = comb.data();
+    const double bin = binHz;
+    runLoop (
+        [out, bin, a, hi, lo, depthDb, fadeEndHz, radiansPerHz, dipEnd, deepEnd, fadeEnd]
         {
-            comb[i] = lo;
-            continue;
-        }
-        const double half = (std::cos (radiansPerHz * x) + 1.0) * 0.5;
-        const double lobe = half * half;
-        if (x < fullDepthEndHz)
-        {
-            comb[i] = lo + lobe * (hi - lo);
-            continue;
-        }
-        const double fadedDb = depthDb * (fadeEndHz - x) / (2.0 * a);
-        const double fadedHi = dbToGain (fadedDb);
-        const double fadedLo = 1.0 / fadedHi;
-        comb[i] = fadedLo + lobe * (fadedHi - fadedLo);
-    }
-    for (; i < numBins; ++i)
-        comb[i] = 1.0;
+            // The lobe of bin x: ((cos (2 pi x / a) + 1) / 2)^2, two bins at a time.
+            const auto lobesAt = [bin, radiansPerHz] (std::uint32_t i)
+            {
+                const DoubleLanes x = DoubleLanes {static_cast<double> (i), static_cast<double> (i + 1)} * bin;
+                const DoubleLanes half = (cosineLanes (radiansPerHz * x) + 1.0) * 0.5;
+                return std::pair {x, half * half};
+            };
+            for (std::uint32_t i = dipEnd; i < deepEnd; i += 2)
+            {
+                const DoubleLanes lobe = lobesAt (i).second;
+                out[i] = lo + lobe[0] * (hi - lo);
+                if (i + 1 < deepEnd)
+                    out[i + 1] = lo + lobe[1] * (hi - lo);
+            }
+            // Over the fade the depth falls linearly in dB to 0 at fadeEndHz.
+            constexpr double kNepersPerDb = kLn10 / 20.0;
+            for (std::uint32_t i = deepEnd; i < fadeEnd; i += 2)
+            {
+                const auto [x, lobe] = lobesAt (i);
+                const DoubleLanes fadedHi = inlineExpLanes (depthDb * (fadeEndHz - x) / (2.0 * a) * kNepersPerDb);
+                const DoubleLanes fadedLo = 1.0 / fadedHi;
+                const DoubleLanes value = fadedLo + lobe * (fadedHi - fadedLo);
+                out[i] = value[0];
+                if (i + 1 < fadeEnd)
+                    out[i + 1] = value[1];
+            }
+        });
+    std::fill (comb.begin() + fadeEnd, comb.end(), 1.0);
     return true;
+}
+
+std::uint32_t SpectralShaper::firstBinAtOrAbove (double hz, std::uint32_t from) const noexcept
+{
+    std::uint32_t i = from;
+    while (i < numBins && i * binHz < hz)
+        ++i;
+    return i;
 }
 
 bool SpectralShaper::apply (std::complex<double>* spectrum, std::size_t count) const noexcept

@@ -66,6 +66,8 @@ public:
 
 private:
     void computeWeights() noexcept;
+    /** The first bin from `from` on whose frequency is at or above hz, numBins if none is. */
+    std::uint32_t firstBinAtOrAbove (double hz, std::uint32_t from) const noexcept;
 
     std::uint32_t numBins = 0;
     double nyquistHz = 0.0;

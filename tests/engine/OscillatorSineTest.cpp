@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -43,6 +44,21 @@ TEST_P (OscillatorSineAgainstLibrary, StaysWithinOneRoundingOfStdSin)
     EXPECT_LE (worst, 1.12e-16);
 }
 
+TEST_P (OscillatorSineAgainstLibrary, LaneCosineStaysWithinOneRoundingOfStdCos)
+{
+    const auto range = GetParam();
+    std::mt19937_64 random (5);
+    std::uniform_real_distribution<double> phase (range.lowest, range.highest);
+    double worst = 0.0;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const DoubleLanes x {phase (random), phase (random)};
+        const DoubleLanes c = cosineLanes (x);
+        worst = std::max ({worst, std::abs (c[0] - std::cos (x[0])), std::abs (c[1] - std::cos (x[1]))});
+    }
+    EXPECT_LE (worst, 1.12e-16);
+}
+
 INSTANTIATE_TEST_SUITE_P (Phases, OscillatorSineAgainstLibrary,
                           ::testing::Values (SineRange {-kPi / 4.0, kPi / 4.0}, SineRange {-10.0, 10.0},
                                              SineRange {1000.0, 2000.0},
@@ -64,6 +80,17 @@ TEST (OscillatorSine, HandsEverythingOutsideItsRangeToTheLibrary)
         EXPECT_EQ (oscillatorSine (x), std::sin (x)) << x;
     EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::infinity())));
     EXPECT_TRUE (std::isnan (oscillatorSine (std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST (OscillatorSine, LaneCosineHitsTheQuarterTurnsAndHandsLargePhasesToTheLibrary)
+{
+    const DoubleLanes turns = cosineLanes (DoubleLanes {0.0, kPi});
+    EXPECT_EQ (turns[0], 1.0);
+    EXPECT_NEAR (turns[1], -1.0, 1e-16);
+    const DoubleLanes large = cosineLanes (DoubleLanes {1.0, 1.0e12});
+    EXPECT_EQ (large[1], std::cos (1.0e12));
+    EXPECT_NEAR (large[0], std::cos (1.0), 1.12e-16);
+    EXPECT_TRUE (std::isnan (cosineLanes (DoubleLanes {std::numeric_limits<double>::quiet_NaN(), 0.0})[0]));
 }
 
 TEST (OscillatorSine, TwoLaneFormGivesEachLaneTheScalarValue)
