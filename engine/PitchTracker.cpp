@@ -2,8 +2,10 @@
 
 #include "ComplexMagnitude.h"
 #include "Framing.h"
+#include "WideLoops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -50,8 +52,10 @@ bool PitchTracker::prepare (const Settings& s)
         return false;
 
     frameSize = s.frameSize;
-    cepstrumSums.assign (1, 0.0);
-    cepstrumSums.reserve (frameSize / 2 + 1);
+    cepstrumMagnitudes.clear();
+    cepstrumMagnitudes.reserve (frameSize / 2);
+    groupSums.assign (1, 0.0);
+    groupSums.reserve (frameSize / 2 / kCepstrumGroup + 1);
     candidates.clear();
     candidates.reserve (peakPicker.getSearchBins());
     thresholdRatio = s.peakThresholdRatio;
@@ -62,7 +66,8 @@ bool PitchTracker::prepare (const Settings& s)
 void PitchTracker::reset() noexcept
 {
     candidates.clear();
-    cepstrumSums.resize (std::min<std::size_t> (cepstrumSums.size(), 1));
+    cepstrumMagnitudes.clear();
+    groupSums.resize (std::min<std::size_t> (groupSums.size(), 1));
     peakPicker.reset();
 }
 
@@ -112,32 +117,53 @@ bool PitchTracker::transformLogSpectrum (const std::vector<std::complex<double>>
         logSpectrum[k] = std::log (std::max (magnitudeOf (spectrum[k]), smallestMagnitude));
     for (std::size_t k = 1; k < logBins; ++k)
         logSpectrum[length - k] = logSpectrum[k];
-    cepstrumSums.resize (1);
+    cepstrumMagnitudes.clear();
+    groupSums.resize (1);
     return logSpectrumFft.forward();
 }
 
 double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
 {
-    if (cepstrumSums.empty())
+    if (groupSums.empty())
         return 0.0;
-    // Running sums of |Q| filled on demand, each term added in quefrency order exactly as a
-    // direct sum would be, so a sum read here is bit for bit the direct one. Room for L/2 + 1
-    // sums was reserved in prepare, so extending never allocates.
+    // The magnitudes are worked out group by group, as far as any count asked for so far
+    // this hop, side by side in vector lanes; each group's sum is then one term of a
+    // running sum, so the chain of dependent additions is a sixteenth as long. Room for
+    // every group was reserved in prepare, so growing never allocates.
     const auto& q = logSpectrumFft.getTransform();
-    const std::size_t end = std::min (count, std::min<std::size_t> (q.size(), frameSize / 2));
-    const std::size_t filled = cepstrumSums.size();
-    if (filled <= end)
+    const std::size_t limit = std::min<std::size_t> (q.size(), frameSize / 2);
+    const std::size_t end = std::min (count, limit);
+    const std::size_t known = cepstrumMagnitudes.size();
+    if (known < end)
     {
-        cepstrumSums.resize (end + 1);
-        double* sums = cepstrumSums.data();
-        double sum = sums[filled - 1];
-        for (std::size_t i = filled; i <= end; ++i)
-        {
-            sum += magnitudeOf (q[i - 1]);
-            sums[i] = sum;
-        }
+        const std::size_t wanted = std::min (limit, (end + kCepstrumGroup - 1) / kCepstrumGroup * kCepstrumGroup);
+        cepstrumMagnitudes.resize (wanted);
+        double* magnitudes = cepstrumMagnitudes.data();
+        const std::complex<double>* bins = q.data();
+        runLoop (
+            [magnitudes, bins, known, wanted]
+            {
+                for (std::size_t i = known; i < wanted; ++i)
+                    magnitudes[i] = magnitudeOf (bins[i]);
+            });
     }
-    return cepstrumSums[end];
+
+    const std::size_t wholeGroups = end / kCepstrumGroup;
+    for (std::size_t g = groupSums.size() - 1; g < wholeGroups; ++g)
+    {
+        const double* m = cepstrumMagnitudes.data() + g * kCepstrumGroup;
+        std::array<double, kCepstrumGroup> pairs {};
+        std::copy (m, m + kCepstrumGroup, pairs.begin());
+        for (std::size_t half = kCepstrumGroup / 2; half > 0; half /= 2)
+            for (std::size_t i = 0; i < half; ++i)
+                pairs[i] += pairs[i + half];
+        groupSums.push_back (groupSums.back() + pairs[0]);
+    }
+
+    double sum = groupSums[wholeGroups];
+    for (std::size_t i = wholeGroups * kCepstrumGroup; i < end; ++i)
+        sum += cepstrumMagnitudes[i];
+    return sum;
 }
 
 bool PitchTracker::scoreCandidate (BandPartial& result, const SpectralPeak& candidate,

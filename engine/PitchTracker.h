@@ -92,9 +92,13 @@ private:
     std::vector<SpectralPeak> candidates;
     PeakPicker peakPicker;
     LogSpectrumFft logSpectrumFft;
-    /** cepstrumSums[i] = sum of |Q_q| for q < i, grown as far as scoring has needed this
-        hop; emptied back to the single 0 by every new cepstrum. */
-    mutable std::vector<double> cepstrumSums;
+    /** |Q_q| of the last cepstrum, worked out in groups of kCepstrumGroup as far as
+        scoring has needed them this hop; emptied by every new cepstrum. */
+    mutable std::vector<double> cepstrumMagnitudes;
+    /** groupSums[g] = sum of |Q_q| for q < g kCepstrumGroup; emptied back to the single 0
+        by every new cepstrum. */
+    mutable std::vector<double> groupSums;
+    static constexpr std::size_t kCepstrumGroup = 16;
     std::uint64_t frameSize = 0;
     /** The edges until the first setBandEdges: the engine's own defaults replace them. */
     static constexpr std::array<double, 4> kDefaultBandEdgesHz {10.0, 36.0, 72.0, 144.0};

@@ -1,10 +1,12 @@
 #include "PitchTracker.h"
 
 #include "FrameAnalysisHelpers.h"
+#include "LogSpectrumFft.h"
 #include "MathConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -231,6 +233,52 @@ TEST (PitchTracker, EqualScoresKeepTheLowerFrequency)
     ASSERT_EQ (first.score, second.score);
     ASSERT_TRUE (std::isfinite (first.score));
     EXPECT_NEAR (out[0].frequency, 20.0, 1e-9);
+}
+
+TEST (PitchTracker, CepstralSumsMatchADirectSumForEveryPeriod)
+{
+    // With band A spanning everything, weight and end factor are 1, so a candidate of
+    // amplitude 1 scores exactly its cepstral sum: the sum of |Q_q| below its period.
+    constexpr std::uint32_t rate = 48000;
+    constexpr std::uint64_t hop = 1024, length = 4 * hop;
+    const double binHz = static_cast<double> (rate) / length;
+    PitchTracker tracker;
+    ASSERT_TRUE (tracker.prepare (settingsFor (rate, hop)));
+    tracker.setBandEdges ({1.0, 23000.0, 23500.0, 23900.0});
+
+    for (const double pitch : {0.37, 0.71})
+    {
+        FrameAnalysis frames (rate, hop);
+        const auto signal = [pitch] (std::uint64_t n)
+        { return std::sin (pitch * static_cast<double> (n * n % 10007)); };
+        std::array<BandPartial, 3> out;
+        ASSERT_TRUE (frames.analyse (signal, 0));
+        ASSERT_TRUE (tracker.analyse (out, frames.spectrum, frames.frameRms));
+
+        // The cepstrum worked out here on its own, from the same mirrored log magnitudes.
+        LogSpectrumFft reference;
+        ASSERT_TRUE (reference.init (rate, length, PitchTracker::Settings {}.logSpectrumLimitHz));
+        auto& logSpectrum = reference.getLogSpectrum();
+        for (std::size_t k = 0; k < reference.getLogBins(); ++k)
+            logSpectrum[k] = std::log (std::max (std::abs (frames.spectrum[k]), std::numeric_limits<double>::min()));
+        for (std::size_t k = 1; k < reference.getLogBins(); ++k)
+            logSpectrum[length - k] = logSpectrum[k];
+        ASSERT_TRUE (reference.forward());
+
+        // Periods on both sides of group boundaries, asked for out of order, so the sums
+        // are both grown and read back.
+        for (const std::size_t period : {1000u, 17u, 16u, 2u, 15u, 1500u, 32u, 33u, 2047u, 100u})
+        {
+            const SpectralPeak candidate {rate / static_cast<double> (period) + 0.5 * binHz, 0.0, 1.0};
+            BandPartial scored;
+            ASSERT_TRUE (tracker.scoreCandidate (scored, candidate, 0));
+            ASSERT_EQ (scored.weightedAmplitude, 1.0);
+            double direct = 0.0;
+            for (std::size_t q = 0; q < period; ++q)
+                direct += std::abs (reference.getTransform()[q]);
+            EXPECT_NEAR (scored.score, direct, 1e-12 * direct) << "period " << period << ", pitch " << pitch;
+        }
+    }
 }
 
 // --- Set-up and refusals ---------------------------------------------------------------
