@@ -3,6 +3,7 @@
 #include "AudioBufferView.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /** A gain that moves linearly from current to target across one hop:
@@ -35,8 +36,9 @@ struct GainRamp
         double start = 0.0;
         double step = 0.0;
 
-        /** Gain at sample i of the hop. */
-        double at (std::size_t i) const noexcept { return start + static_cast<double> (i) * step; }
+        /** Gain at sample i of the hop. A 32-bit index, which a loop built for vector
+            registers converts to double four at a time (a 64-bit one it converts one by one). */
+        double at (std::int32_t i) const noexcept { return start + static_cast<double> (i) * step; }
     };
 
     Steps stepsOver (std::size_t n) const noexcept { return {current, (target - current) / static_cast<double> (n)}; }

@@ -2,6 +2,7 @@
 #include "SubharmonicEngineImpl.h"
 
 #include "EqualLoudness.h"
+#include "LaneAccumulation.h"
 #include "MathConstants.h"
 #include "WideLoops.h"
 
@@ -70,9 +71,14 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
 bool SubharmonicEngine::Impl::analyseChannels (const StagingSet& staged, double& frameRms) noexcept
 {
     double sumOfSquares = 0.0;
-    for (const auto& x : staged)
-        for (double v : x)
-            sumOfSquares += v * v;
+    runLoop (
+        [&staged, &sumOfSquares]
+        {
+            LaneAccumulators lanes {};
+            for (const auto& x : staged)
+                accumulateLanes (lanes, x.data(), x.size(), addSquares);
+            sumOfSquares = foldLanes (lanes, [] (double a, double b) { return a + b; });
+        });
     // Kept in single precision: the peak threshold and the level rule are tuned to it.
     frameRms = static_cast<float> (
         std::sqrt (sumOfSquares / (static_cast<double> (staged.size()) * static_cast<double> (hop))));
@@ -145,7 +151,8 @@ bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const no
     // The ramps' steps are worked out once, and the loop reads them from its own copies,
     // which the stores into the harmonics cannot alias. A unity drive multiplies by
     // exactly 1, which leaves each sample as it is.
-    const std::size_t n = hop;
+    // A hop is at most a few thousand samples, so its indices fit 32 bits.
+    const auto n = static_cast<std::int32_t> (hop);
     const GainRamp::Steps drive = saturationDrive.stepsOver (n);
     const std::array<GainRamp::Steps, kNumSubBands> feeds {subDrives[0].stepsOver (n), subDrives[1].stepsOver (n),
                                                            subDrives[2].stepsOver (n)};
@@ -160,7 +167,7 @@ bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const no
             const GainRamp::Steps fa = feeds[0];
             const GainRamp::Steps fb = feeds[1];
             const GainRamp::Steps fc = feeds[2];
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::int32_t i = 0; i < n; ++i)
             {
                 double x = out[i] * d.at (i);
                 x += fa.at (i) * a[i];

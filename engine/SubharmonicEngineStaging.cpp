@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -27,7 +28,9 @@ bool isSilentFrame (const AudioBufferView& view, std::uint64_t index) noexcept
     meters for as long as it stays in the history; it is staged as silence instead. */
 double stageable (float x) noexcept
 {
-    return std::isfinite (x) ? static_cast<double> (x) : 0.0;
+    // A comparison (false for NaN) and a select, which a loop can do four lanes at a time.
+    const auto value = static_cast<double> (x);
+    return std::abs (value) <= std::numeric_limits<double>::max() ? value : 0.0;
 }
 } // namespace
 
