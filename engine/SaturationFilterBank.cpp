@@ -43,11 +43,13 @@ bool SaturationFilterBank::Design::operator== (const Design& o) const noexcept
            lowShelfGainDb == o.lowShelfGainDb;
 }
 
-bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannels, const Design& initialDesign)
+bool SaturationFilterBank::prepare (std::uint32_t rate, std::uint32_t numChannels, const Design& initialDesign,
+                                    InstructionSet newKernels)
 {
     if (rate == 0 || numChannels == 0)
         return false;
 
+    kernels = isAvailable (newKernels) ? newKernels : InstructionSet::portable;
     sampleRate = rate;
     channels = numChannels;
     states.assign (static_cast<std::size_t> (numChannels) * kStages, BiquadState {});
@@ -97,7 +99,17 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     {
         BiquadState* leftStates = &states[static_cast<std::size_t> (c) * kStages];
         BiquadState* rightStates = leftStates + kStages;
-        if (gliding)
+#if VARNOTH_WIDE_KERNELS
+        if (kernels == InstructionSet::avx2)
+        {
+            if (gliding)
+                processChannelPairWide<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
+            else
+                processChannelPairWide<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
+        }
+        else
+#endif
+            if (gliding)
             processChannelPair<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
         else
             processChannelPair<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);

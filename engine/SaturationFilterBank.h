@@ -2,6 +2,7 @@
 
 #include "AudioBufferView.h"
 #include "Biquad.h"
+#include "InstructionSet.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,9 +36,11 @@ public:
     };
 
     /** Sizes the states for numChannels channels at sampleRate, applies the design with
-        force and clears the states. False for a zero rate or channel count or a refused
-        design. Allocates. */
-    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t numChannels, const Design& design);
+        force and clears the states; filters pairs of channels with the kernel of the given
+        instruction set (portable when that is not available). False for a zero rate or
+        channel count or a refused design. Allocates. */
+    [[nodiscard]] bool prepare (std::uint32_t sampleRate, std::uint32_t numChannels, const Design& design,
+                                InstructionSet kernels = chosenInstructionSet());
 
     /** Designs the four sections. Without force an unchanged design returns true at once,
         and a new low-pass glides over the next block; with force the low-pass jumps to
@@ -71,12 +74,18 @@ private:
     template <bool gliding>
     void processChannelPair (double* left, double* right, std::size_t numSamples, BiquadState* leftStates,
                              BiquadState* rightStates) const noexcept;
+    /** The same, bit for bit, with two sections of both channels in one register (AVX2):
+        the low-pass and the high shelf one sample ahead of the high-pass and the low shelf. */
+    template <bool gliding>
+    void processChannelPairWide (double* left, double* right, std::size_t numSamples, BiquadState* leftStates,
+                                 BiquadState* rightStates) const noexcept;
 
     BiquadCoefficients lowPassCurrent;
     BiquadCoefficients lowPassTarget;
     BiquadCoefficients highPass;
     BiquadCoefficients highShelf;
     BiquadCoefficients lowShelf;
+    InstructionSet kernels = InstructionSet::portable;
     std::uint32_t sampleRate = 0;
     std::uint32_t channels = 0;
     std::vector<BiquadState> states; ///< kStages per channel: low-pass, high-pass, high shelf, low shelf

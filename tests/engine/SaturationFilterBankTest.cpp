@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -273,3 +274,53 @@ TEST (SaturationFilterBank, RefusesWrongChannelCountsAndUnusableSetUps)
     for (double x : mono.data)
         ASSERT_EQ (x, 0.25);
 }
+
+// --- The wide kernel against the portable one ------------------------------------------
+
+class SaturationFilterBankKernels : public testing::TestWithParam<std::uint32_t>
+{
+};
+
+TEST_P (SaturationFilterBankKernels, WideKernelMatchesThePortableOneBitForBit)
+{
+    if (! isAvailable (InstructionSet::avx2))
+        GTEST_SKIP() << "this processor has no AVX2";
+    // Three channels (a pair and a single one), blocks shorter and longer than the wide
+    // kernel's two-sample lag and of both parities, steady designs and gliding low-passes,
+    // and a block with NaN and infinity, which the states must recover from alike.
+    constexpr std::uint32_t channels = 3;
+    const std::uint32_t samples = GetParam();
+    SaturationFilterBank portable;
+    SaturationFilterBank wide;
+    ASSERT_TRUE (portable.prepare (kRate, channels, engineDesign(), InstructionSet::portable));
+    ASSERT_TRUE (wide.prepare (kRate, channels, engineDesign(), InstructionSet::avx2));
+    Block a (channels, samples);
+    Block b (channels, samples);
+    for (unsigned block = 0; block < 8; ++block)
+    {
+        if (block % 3 == 1)
+        {
+            auto design = engineDesign();
+            design.lowPassHz = 200.0 + 150.0 * block;
+            design.lowShelfGainDb = 2.0 * block;
+            ASSERT_TRUE (portable.design (design, false));
+            ASSERT_TRUE (wide.design (design, false));
+        }
+        const auto input = noise (a.data.size(), block + 1);
+        std::copy (input.begin(), input.end(), a.data.begin());
+        if (block == 5)
+        {
+            a.data.front() = std::numeric_limits<double>::quiet_NaN();
+            a.data.back() = std::numeric_limits<double>::infinity();
+        }
+        std::copy (a.data.begin(), a.data.end(), b.data.begin());
+        ASSERT_TRUE (portable.process (a.view));
+        ASSERT_TRUE (wide.process (b.view));
+        for (std::size_t i = 0; i < a.data.size(); ++i)
+            ASSERT_EQ (std::memcmp (&a.data[i], &b.data[i], sizeof (double)), 0)
+                << "block " << block << ", channel " << i / samples << ", sample " << i % samples << ": " << a.data[i]
+                << " vs " << b.data[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, SaturationFilterBankKernels, testing::Values (1u, 2u, 3u, 4u, 5u, 1023u, 1024u));
