@@ -99,20 +99,10 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     {
         BiquadState* leftStates = &states[static_cast<std::size_t> (c) * kStages];
         BiquadState* rightStates = leftStates + kStages;
-#if VARNOTH_WIDE_KERNELS
-        if (kernels == InstructionSet::avx2)
-        {
-            if (gliding)
-                processChannelPairWide<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
-            else
-                processChannelPairWide<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
-        }
+        if (gliding)
+            processChannelPairWith<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
         else
-#endif
-            if (gliding)
-            processChannelPair<true> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
-        else
-            processChannelPair<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
+            processChannelPairWith<false> (view.channels[c], view.channels[c + 1], n, leftStates, rightStates);
         for (std::size_t s = 0; s < 2 * kStages; ++s)
             clearIfNotFinite (leftStates[s]);
     }
@@ -129,6 +119,20 @@ bool SaturationFilterBank::process (DoubleBufferView view) noexcept
     if (n > 0)
         lowPassCurrent = lowPassTarget;
     return true;
+}
+
+template <bool gliding>
+void SaturationFilterBank::processChannelPairWith (double* left, double* right, std::size_t numSamples,
+                                                   BiquadState* leftStates, BiquadState* rightStates) const noexcept
+{
+#if VARNOTH_WIDE_KERNELS
+    if (kernels == InstructionSet::avx2)
+    {
+        processChannelPairWide<gliding> (left, right, numSamples, leftStates, rightStates);
+        return;
+    }
+#endif
+    processChannelPair<gliding> (left, right, numSamples, leftStates, rightStates);
 }
 
 BiquadCoefficients SaturationFilterBank::lowPassGlideStep (std::size_t numSamples) const noexcept

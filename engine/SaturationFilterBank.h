@@ -74,6 +74,10 @@ private:
     template <bool gliding>
     void processChannelPair (double* left, double* right, std::size_t numSamples, BiquadState* leftStates,
                              BiquadState* rightStates) const noexcept;
+    /** processChannelPair with the kernel of the prepared instruction set. */
+    template <bool gliding>
+    void processChannelPairWith (double* left, double* right, std::size_t numSamples, BiquadState* leftStates,
+                                 BiquadState* rightStates) const noexcept;
     /** The same, bit for bit, with two sections of both channels in one register (AVX2):
         the low-pass and the high shelf one sample ahead of the high-pass and the low shelf. */
     template <bool gliding>
