@@ -126,10 +126,10 @@ double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
 {
     if (groupSums.empty())
         return 0.0;
-    // The magnitudes are worked out group by group, as far as any count asked for so far
-    // this hop, side by side in vector lanes; each group's sum is then one term of a
-    // running sum, so the chain of dependent additions is a sixteenth as long. Room for
-    // every group was reserved in prepare, so growing never allocates.
+    // The magnitudes and the sums of whole groups of them are worked out as far as any
+    // count asked for so far this hop, in vector lanes; a count then costs one group sum
+    // and the few magnitudes after it. Room for every group was reserved in prepare, so
+    // growing never allocates.
     const auto& q = logSpectrumFft.getTransform();
     const std::size_t limit = std::min<std::size_t> (q.size(), frameSize / 2);
     const std::size_t end = std::min (count, limit);
@@ -140,24 +140,36 @@ double PitchTracker::cepstrumSumBelow (std::size_t count) const noexcept
         cepstrumMagnitudes.resize (wanted);
         double* magnitudes = cepstrumMagnitudes.data();
         const std::complex<double>* bins = q.data();
+        // The log spectrum is mirrored, so its transform is real: the imaginary parts hold
+        // nothing but rounding, far below the real parts' last bit.
         runLoop (
             [magnitudes, bins, known, wanted]
             {
                 for (std::size_t i = known; i < wanted; ++i)
-                    magnitudes[i] = magnitudeOf (bins[i]);
+                    magnitudes[i] = std::abs (bins[i].real());
             });
     }
 
     const std::size_t wholeGroups = end / kCepstrumGroup;
-    for (std::size_t g = groupSums.size() - 1; g < wholeGroups; ++g)
+    const std::size_t summed = groupSums.size() - 1;
+    if (summed < wholeGroups)
     {
-        const double* m = cepstrumMagnitudes.data() + g * kCepstrumGroup;
-        std::array<double, kCepstrumGroup> pairs {};
-        std::copy (m, m + kCepstrumGroup, pairs.begin());
-        for (std::size_t half = kCepstrumGroup / 2; half > 0; half /= 2)
-            for (std::size_t i = 0; i < half; ++i)
-                pairs[i] += pairs[i + half];
-        groupSums.push_back (groupSums.back() + pairs[0]);
+        groupSums.resize (wholeGroups + 1);
+        runLoop (
+            [magnitudes = cepstrumMagnitudes.data(), sums = groupSums.data(), summed, wholeGroups]
+            {
+                // Each group's sixteen magnitudes in four lanes of four, then the lanes pairwise.
+                constexpr std::size_t lanes = 4;
+                for (std::size_t g = summed; g < wholeGroups; ++g)
+                {
+                    const double* m = magnitudes + g * kCepstrumGroup;
+                    std::array<double, lanes> partial {m[0], m[1], m[2], m[3]};
+                    for (std::size_t k = lanes; k < kCepstrumGroup; k += lanes)
+                        for (std::size_t j = 0; j < lanes; ++j)
+                            partial[j] += m[k + j];
+                    sums[g + 1] = sums[g] + ((partial[0] + partial[1]) + (partial[2] + partial[3]));
+                }
+            });
     }
 
     double sum = groupSums[wholeGroups];
