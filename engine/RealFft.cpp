@@ -1,6 +1,7 @@
 #include "RealFft.h"
 
 #include "FftwPlanner.h"
+#include "WideLoops.h"
 
 #include <algorithm>
 
@@ -83,8 +84,12 @@ bool RealFft::forward (const std::vector<double>& frame, std::vector<std::comple
     {
         fftw_execute_dft_r2c (forwardPlan, in, out);
         if (scale != 1.0)
-            for (auto& bin : spectrum)
-                bin = {bin.real() * scale, bin.imag() * scale};
+            runLoop (
+                [values = reinterpret_cast<double*> (out), count = 2 * spectrum.size(), scale]
+                {
+                    for (std::size_t i = 0; i < count; ++i)
+                        values[i] *= scale;
+                });
         return true;
     }
 
