@@ -9,12 +9,11 @@ bool ChannelState::prepare (std::size_t hopSamples, double sampleRate, double fr
     if (hopSamples == 0)
         return false;
     hop = hopSamples;
-    for (auto& h : history)
-        h.assign (hop, 0.0);
-    dryDelay.assign (kDryDelayHops * hop, 0.0);
-    dryOldest = 0;
+    for (auto& slot : ring)
+        slot.assign (hop, 0.0);
+    nextIndex = 0;
+    dryIndex = 0;
     spectrum.assign (2 * hop + 1, {});
-    dryBuffer.assign (hop, 0.0);
     harmonicsBuffer.assign (hop, 0.0);
     return overlapAdd.prepare (static_cast<std::uint32_t> (hop), frameGain) && dryMeters.prepare (sampleRate) &&
            outputMeters.prepare (sampleRate) && saturationMeters.prepare (sampleRate);
@@ -22,10 +21,10 @@ bool ChannelState::prepare (std::size_t hopSamples, double sampleRate, double fr
 
 void ChannelState::reset() noexcept
 {
-    for (auto& h : history)
-        std::fill (h.begin(), h.end(), 0.0);
-    std::fill (dryDelay.begin(), dryDelay.end(), 0.0);
-    dryOldest = 0;
+    for (auto& slot : ring)
+        std::fill (slot.begin(), slot.end(), 0.0);
+    nextIndex = 0;
+    dryIndex = 0;
     overlapAdd.reset();
     dryMeters.reset();
     outputMeters.reset();
@@ -35,42 +34,29 @@ void ChannelState::reset() noexcept
 bool ChannelState::assembleFrame (const std::vector<double>& x, const std::vector<double>& window,
                                   std::vector<double>& frame) noexcept
 {
-    const std::size_t length = (kHistoryHops + 1) * hop;
+    const std::size_t length = kRingHops * hop;
     if (hop == 0 || x.size() != hop || window.size() != length || frame.size() != length)
         return false;
 
+    std::copy (x.begin(), x.end(), ring[nextIndex].begin());
+    // The slot after the newest holds the oldest hop: the frame starts there.
+    const std::size_t oldest = (nextIndex + 1) % kRingHops;
     // The window is applied while the hops are gathered: one pass over the frame.
     runLoop (
-        [this, &x, &window, &frame]
+        [this, oldest, &window, &frame]
         {
             const double* w = window.data();
             double* out = frame.data();
-            for (const auto& h : history)
+            for (std::size_t k = 0; k < kRingHops; ++k)
             {
+                const double* h = ring[(oldest + k) % kRingHops].data();
                 for (std::size_t j = 0; j < hop; ++j)
                     out[j] = h[j] * w[j];
                 out += hop;
                 w += hop;
             }
-            for (std::size_t j = 0; j < hop; ++j)
-                out[j] = x[j] * w[j];
         });
-
-    // Swapping moves the buffers without copying; the oldest one is then overwritten.
-    std::swap (history[0], history[1]);
-    std::swap (history[1], history[2]);
-    std::copy (x.begin(), x.end(), history[2].begin());
-    return true;
-}
-
-bool ChannelState::delayDry (const std::vector<double>& x) noexcept
-{
-    if (hop == 0 || x.size() != hop || dryDelay.size() != kDryDelayHops * hop || dryBuffer.size() != hop)
-        return false;
-    // The oldest hop of the ring leaves for the dry buffer and x takes its place.
-    auto oldest = dryDelay.begin() + static_cast<std::ptrdiff_t> (dryOldest * hop);
-    std::copy (oldest, oldest + static_cast<std::ptrdiff_t> (hop), dryBuffer.begin());
-    std::copy (x.begin(), x.end(), oldest);
-    dryOldest = (dryOldest + 1) % kDryDelayHops;
+    dryIndex = oldest;
+    nextIndex = oldest;
     return true;
 }

@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-/** Everything the engine keeps for one channel: the last three input hops (the analysis
-    frame is those plus the current hop), the dry delay line of 3N samples, the channel's
-    half spectrum, the overlap-add of the harmonics path, the hop buffers of the dry and
-    harmonics paths and the three meter pairs (dry, output, saturation). Sized by prepare; the per-hop calls only read
-   and write that memory. Movable, not copyable. */
+/** Everything the engine keeps for one channel: the input of the last hops in a ring of
+    four hop buffers, which serves both as the analysis history (the frame is the last
+    three hops and the current one) and as the dry delay line of 3N samples; the channel's
+    half spectrum, the overlap-add of the harmonics path, the harmonics hop buffer and the
+    three meter pairs (dry, output, saturation). Sized by prepare; the per-hop calls only
+    read and write that memory. Movable, not copyable. */
 class ChannelState
 {
 public:
     static constexpr std::size_t kHistoryHops = 3;
-    static constexpr std::size_t kDryDelayHops = 3;
 
     ChannelState() = default;
     ChannelState (ChannelState&&) noexcept = default;
@@ -29,32 +29,33 @@ public:
         overlap-add scales each frame by frameGain. */
     [[nodiscard]] bool prepare (std::size_t hopSamples, double sampleRate, double frameGain);
 
-    /** Zeroes the history, the delay line and the overlap-add tails and resets the six
-        meter holders. */
+    /** Zeroes the input ring and the overlap-add tails and resets the six meter holders. */
     void reset() noexcept;
 
-    /** frame = window x (history hop 0, 1, 2, x), oldest first; then x becomes the newest
-        history hop. False, changing nothing, when a size is not 4N, 4N, N. */
+    /** x enters the ring; frame = window x (the three hops before x, oldest first, then x),
+        and the dry buffer becomes the oldest of those, the input of three hops ago. False,
+        changing nothing, when a size is not N, 4N, 4N. */
     [[nodiscard]] bool assembleFrame (const std::vector<double>& x, const std::vector<double>& window,
                                       std::vector<double>& frame) noexcept;
 
-    /** The dry buffer receives the samples that entered the delay line 3N samples ago; x
-        enters it. False, changing nothing, when x is not one hop. */
-    [[nodiscard]] bool delayDry (const std::vector<double>& x) noexcept;
+    /** The dry path's hop: the samples that entered three hops before the last frame's.
+        The hop may change them in place (gains, mutes): no later frame reads them, and the
+        next assembleFrame overwrites them with the new input. */
+    std::vector<double>& dry() noexcept { return ring[dryIndex]; }
 
     std::vector<std::complex<double>> spectrum;
     OverlapAdd overlapAdd;
-    std::vector<double> dryBuffer;
     std::vector<double> harmonicsBuffer;
     LevelMeterPair dryMeters;
     LevelMeterPair outputMeters;
     LevelMeterPair saturationMeters;
 
 private:
+    static constexpr std::size_t kRingHops = kHistoryHops + 1;
+
     std::size_t hop = 0;
-    std::array<std::vector<double>, kHistoryHops> history;
-    /** The delay line: a ring of three hops, dryOldest the one to leave next. Sized once,
-        so the hop loop never allocates. */
-    std::vector<double> dryDelay;
-    std::size_t dryOldest = 0;
+    std::array<std::vector<double>, kRingHops> ring;
+    /** The slot the next input goes into: the last frame's dry hop, which is done with. */
+    std::size_t nextIndex = 0;
+    std::size_t dryIndex = 0;
 };

@@ -60,7 +60,7 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
     }
 
     const auto& bandC = partials[2];
-    if (! renderSubs (settings) || ! buildHarmonics (staged, bandC.frequency, bandC.amplitude) || ! mix (staged))
+    if (! renderSubs (settings) || ! buildHarmonics (bandC.frequency, bandC.amplitude) || ! mix (staged))
         return false;
 
     settleRamps();
@@ -179,18 +179,16 @@ bool SubharmonicEngine::Impl::feedSubs (std::vector<double>& harmonics) const no
     return true;
 }
 
-bool SubharmonicEngine::Impl::buildHarmonics (const StagingSet& staged, double combFundamentalHz,
-                                              double combPartialAmplitude) noexcept
+bool SubharmonicEngine::Impl::buildHarmonics (double combFundamentalHz, double combPartialAmplitude) noexcept
 {
     // The comb depends only on the band C partial, the same for every channel: built once.
     const double depthDb = shaper.combDepth (combPartialAmplitude);
     if (! shaper.buildComb (combFundamentalHz, depthDb, shaper.getParameters().combZones))
         return false;
 
-    for (std::size_t c = 0; c < channels.size(); ++c)
+    for (auto& channel : channels)
     {
-        auto& channel = channels[c];
-        if (! channel.delayDry (staged[c]) || ! shaper.apply (channel.spectrum.data(), channel.spectrum.size()) ||
+        if (! shaper.apply (channel.spectrum.data(), channel.spectrum.size()) ||
             ! transform.inverseOverwriting (channel.spectrum, frameBuffer) ||
             ! channel.overlapAdd.add (channel.harmonicsBuffer.data(), channel.harmonicsBuffer.size(),
                                       frameBuffer.data(), frameBuffer.size()))
@@ -211,17 +209,18 @@ bool SubharmonicEngine::Impl::mix (StagingSet& staged) noexcept
         auto& channel = channels[c];
         auto& output = staged[c];
 
-        originalGain.apply (channel.dryBuffer);
-        if (! channel.dryMeters.process (channel.dryBuffer.data(), hop))
+        auto& dry = channel.dry();
+        originalGain.apply (dry);
+        if (! channel.dryMeters.process (dry.data(), hop))
             return false;
-        dryMute.apply (channel.dryBuffer);
+        dryMute.apply (dry);
 
         saturationGain.apply (channel.harmonicsBuffer);
         if (! channel.saturationMeters.process (channel.harmonicsBuffer.data(), hop))
             return false;
         saturationMute.apply (channel.harmonicsBuffer);
 
-        if (! sumPaths (output, channel.dryBuffer, channel.harmonicsBuffer, subBuffers))
+        if (! sumPaths (output, dry, channel.harmonicsBuffer, subBuffers))
             return false;
 
         outputGain.apply (output);

@@ -85,8 +85,7 @@ private:
     [[nodiscard]] bool renderSubs (const LookAheadEntry& settings) noexcept;
     /** Drives one channel's harmonics and adds the three subs' feeds, in one pass. */
     [[nodiscard]] bool feedSubs (std::vector<double>& harmonics) const noexcept;
-    [[nodiscard]] bool buildHarmonics (const StagingSet& staged, double combFundamentalHz,
-                                       double combPartialAmplitude) noexcept;
+    [[nodiscard]] bool buildHarmonics (double combFundamentalHz, double combPartialAmplitude) noexcept;
     [[nodiscard]] bool mix (StagingSet& staged) noexcept;
     void settleRamps() noexcept;
     void publishMeters() noexcept;
