@@ -50,6 +50,19 @@ inline Value processBiquadSample (const BasicBiquadCoefficients<Coefficient>& c,
     return y;
 }
 
+/** c += step, coefficient by coefficient: one sample's move along a linear glide. Lanes
+    of coefficients take lanes of steps; a lane that should stay put steps by -0, which
+    leaves every value as it is. */
+template <typename Coefficient>
+inline void glideBy (BasicBiquadCoefficients<Coefficient>& c, const BasicBiquadCoefficients<Coefficient>& step) noexcept
+{
+    c.b0 += step.b0;
+    c.b1 += step.b1;
+    c.b2 += step.b2;
+    c.a1 += step.a1;
+    c.a2 += step.a2;
+}
+
 /** Runs numSamples samples through the section in place. */
 void processBiquad (const BiquadCoefficients& c, BiquadState& s, double* samples, std::size_t numSamples) noexcept;
 

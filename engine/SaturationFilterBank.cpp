@@ -168,13 +168,7 @@ void SaturationFilterBank::processChannel (double* samples, std::size_t numSampl
         y = processBiquadSample (highShelving, s2, y);
         samples[i] = processBiquadSample (lowShelving, s3, y);
         if constexpr (gliding)
-        {
-            lowPass.b0 += step.b0;
-            lowPass.b1 += step.b1;
-            lowPass.b2 += step.b2;
-            lowPass.a1 += step.a1;
-            lowPass.a2 += step.a2;
-        }
+            glideBy (lowPass, step);
     }
     channelStates[0] = s0;
     channelStates[1] = s1;
@@ -210,13 +204,7 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
         left[i] = x[0];
         right[i] = x[1];
         if constexpr (gliding)
-        {
-            lowPass.b0 += step.b0;
-            lowPass.b1 += step.b1;
-            lowPass.b2 += step.b2;
-            lowPass.a1 += step.a1;
-            lowPass.a2 += step.a2;
-        }
+            glideBy (lowPass, step);
     }
     unpair (s0, leftStates[0], rightStates[0]);
     unpair (s1, leftStates[1], rightStates[1]);

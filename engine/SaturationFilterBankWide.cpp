@@ -60,14 +60,6 @@ SaturationFilterBank::processChannelPairWide (double* left, double* right, std::
     constexpr std::size_t kLag = 2;
     const BiquadCoefficients step = lowPassGlideStep (numSamples);
     BiquadCoefficients lowPass = lowPassCurrent;
-    const auto glideOne = [&step] (BiquadCoefficients& c)
-    {
-        c.b0 += step.b0;
-        c.b1 += step.b1;
-        c.b2 += step.b2;
-        c.a1 += step.a1;
-        c.a2 += step.a2;
-    };
 
     // The first samples through the low-pass and the high-pass only; their high-pass
     // outputs wait for the shelves.
@@ -80,12 +72,12 @@ SaturationFilterBank::processChannelPairWide (double* left, double* right, std::
         waiting[t] = processBiquadSample (highPass, highPassState,
                                           processBiquadSample (lowPass, lowPassState, DoubleLanes {left[t], right[t]}));
         if constexpr (gliding)
-            glideOne (lowPass);
+            glideBy (lowPass, step);
     }
 
     CoefficientQuad early = quadOf (lowPass, highShelf);
     const CoefficientQuad late = quadOf (highPass, lowShelf);
-    // Adding -0 leaves every value as it is, -0 included, so the shelf lanes stay put.
+    // The shelf lanes step by -0, which leaves them as they are.
     constexpr double keep = -0.0;
     const CoefficientQuad glide {
         DoubleLanes4 {step.b0, step.b0, keep, keep}, DoubleLanes4 {step.b1, step.b1, keep, keep},
@@ -104,13 +96,7 @@ SaturationFilterBank::processChannelPairWide (double* left, double* right, std::
         right[t - kLag] = out[3];
         slot = DoubleLanes {out[0], out[1]};
         if constexpr (gliding)
-        {
-            early.b0 += glide.b0;
-            early.b1 += glide.b1;
-            early.b2 += glide.b2;
-            early.a1 += glide.a1;
-            early.a2 += glide.a2;
-        }
+            glideBy (early, glide);
     };
     std::size_t t = lead;
     for (; t + 1 < numSamples; t += 2)

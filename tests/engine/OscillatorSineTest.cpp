@@ -26,37 +26,37 @@ void PrintTo (const SineRange& c, std::ostream* os)
 class OscillatorSineAgainstLibrary : public ::testing::TestWithParam<SineRange>
 {
 };
-} // namespace
 
-TEST_P (OscillatorSineAgainstLibrary, StaysWithinOneRoundingOfStdSin)
+/** The largest |inline (x) - library (x)| over random phases of the range, two at a time
+    (the inline form takes both lanes of a pair). */
+template <typename Inline, typename Library>
+double worstDifference (SineRange range, Inline inlineForm, Library library)
 {
-    // One unit in the last place of a value just below 1 is 1.1e-16: the oscillators'
-    // tones may differ from the library's in that last bit, never by more.
-    const auto range = GetParam();
     std::mt19937_64 random (7);
-    std::uniform_real_distribution<double> phase (range.lowest, range.highest);
-    double worst = 0.0;
-    for (int i = 0; i < 200000; ++i)
-    {
-        const double x = phase (random);
-        worst = std::max (worst, std::abs (oscillatorSine (x) - std::sin (x)));
-    }
-    EXPECT_LE (worst, 1.12e-16);
-}
-
-TEST_P (OscillatorSineAgainstLibrary, LaneCosineStaysWithinOneRoundingOfStdCos)
-{
-    const auto range = GetParam();
-    std::mt19937_64 random (5);
     std::uniform_real_distribution<double> phase (range.lowest, range.highest);
     double worst = 0.0;
     for (int i = 0; i < 100000; ++i)
     {
         const DoubleLanes x {phase (random), phase (random)};
-        const DoubleLanes c = cosineLanes (x);
-        worst = std::max ({worst, std::abs (c[0] - std::cos (x[0])), std::abs (c[1] - std::cos (x[1]))});
+        const DoubleLanes y = inlineForm (x);
+        worst = std::max ({worst, std::abs (y[0] - library (x[0])), std::abs (y[1] - library (x[1]))});
     }
-    EXPECT_LE (worst, 1.12e-16);
+    return worst;
+}
+} // namespace
+
+// One unit in the last place of a value just below 1 is 1.1e-16: the oscillators' tones
+// (and the comb's cosines) may differ from the library's in that last bit, never by more.
+TEST_P (OscillatorSineAgainstLibrary, StaysWithinOneRoundingOfStdSin)
+{
+    const auto scalar = [] (DoubleLanes x) { return DoubleLanes {oscillatorSine (x[0]), oscillatorSine (x[1])}; };
+    EXPECT_LE (worstDifference (GetParam(), scalar, [] (double x) { return std::sin (x); }), 1.12e-16);
+}
+
+TEST_P (OscillatorSineAgainstLibrary, LaneCosineStaysWithinOneRoundingOfStdCos)
+{
+    const auto lanes = [] (DoubleLanes x) { return cosineLanes (x); };
+    EXPECT_LE (worstDifference (GetParam(), lanes, [] (double x) { return std::cos (x); }), 1.12e-16);
 }
 
 INSTANTIATE_TEST_SUITE_P (Phases, OscillatorSineAgainstLibrary,
