@@ -50,6 +50,8 @@ __attribute__ ((flatten)) void
 SaturationFilterBank::processChannelPairWide (double* left, double* right, std::size_t numSamples,
                                               BiquadState* leftStates, BiquadState* rightStates) const noexcept
 {
+    if (numSamples == 0)
+        return;
     // Each section's recursion is a chain of dependent operations, and the four run in
     // series. Two registers of four lanes hold all eight recursions: "early" the low-pass at
     // sample t and the high shelf at t - 2, "late" the high-pass at t and the low shelf at
