@@ -4,8 +4,6 @@
 #include "LaneAccumulation.h"
 #include "WideLoops.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>

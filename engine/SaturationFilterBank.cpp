@@ -1,7 +1,7 @@
 #include "SaturationFilterBank.h"
 
 #include "BiquadDesigns.h"
-#include "DoubleLanes.h"
+#include "BiquadStatePairs.h"
 
 #include <cmath>
 
@@ -20,19 +20,6 @@ void clearIfNotFinite (BiquadState& state) noexcept
         state.reset();
 }
 
-/** One section's state on two channels: lane 0 the first channel, lane 1 the second. */
-using SectionPair = BasicBiquadState<DoubleLanes>;
-
-SectionPair pairOf (const BiquadState& a, const BiquadState& b) noexcept
-{
-    return {DoubleLanes {a.s1, b.s1}, DoubleLanes {a.s2, b.s2}};
-}
-
-void unpair (const SectionPair& p, BiquadState& a, BiquadState& b) noexcept
-{
-    a = {p.s1[0], p.s2[0]};
-    b = {p.s1[1], p.s2[1]};
-}
 } // namespace
 
 bool SaturationFilterBank::Design::operator== (const Design& o) const noexcept
@@ -190,10 +177,10 @@ void SaturationFilterBank::processChannelPair (double* left, double* right, std:
     const BiquadCoefficients high = highPass;
     const BiquadCoefficients highShelving = highShelf;
     const BiquadCoefficients lowShelving = lowShelf;
-    SectionPair s0 = pairOf (leftStates[0], rightStates[0]);
-    SectionPair s1 = pairOf (leftStates[1], rightStates[1]);
-    SectionPair s2 = pairOf (leftStates[2], rightStates[2]);
-    SectionPair s3 = pairOf (leftStates[3], rightStates[3]);
+    BiquadStatePair s0 = pairOf (leftStates[0], rightStates[0]);
+    BiquadStatePair s1 = pairOf (leftStates[1], rightStates[1]);
+    BiquadStatePair s2 = pairOf (leftStates[2], rightStates[2]);
+    BiquadStatePair s3 = pairOf (leftStates[3], rightStates[3]);
     for (std::size_t i = 0; i < numSamples; ++i)
     {
         DoubleLanes x = {left[i], right[i]};

@@ -4,7 +4,7 @@
 // link time.
 #include "SaturationFilterBank.h"
 
-#include "DoubleLanes.h"
+#include "BiquadStatePairs.h"
 
 #include <utility>
 
@@ -39,10 +39,6 @@ void unpack (const SectionQuad& quad, BiquadState& leftFirst, BiquadState& right
     rightSecond = {quad.s1[3], quad.s2[3]};
 }
 
-BasicBiquadState<DoubleLanes> pairOf (const BiquadState& left, const BiquadState& right) noexcept
-{
-    return {DoubleLanes {left.s1, right.s1}, DoubleLanes {left.s2, right.s2}};
-}
 } // namespace
 
 template <bool gliding>
@@ -85,10 +81,10 @@ SaturationFilterBank::processChannelPairWide (double* left, double* right, std::
         DoubleLanes4 {step.b0, step.b0, keep, keep}, DoubleLanes4 {step.b1, step.b1, keep, keep},
         DoubleLanes4 {step.b2, step.b2, keep, keep}, DoubleLanes4 {step.a1, step.a1, keep, keep},
         DoubleLanes4 {step.a2, step.a2, keep, keep}};
-    SectionQuad earlyState = quadOf ({lowPassState.s1[0], lowPassState.s2[0]}, {lowPassState.s1[1], lowPassState.s2[1]},
-                                     leftStates[2], rightStates[2]);
-    SectionQuad lateState = quadOf ({highPassState.s1[0], highPassState.s2[0]},
-                                    {highPassState.s1[1], highPassState.s2[1]}, leftStates[3], rightStates[3]);
+    unpair (lowPassState, leftStates[0], rightStates[0]);
+    unpair (highPassState, leftStates[1], rightStates[1]);
+    SectionQuad earlyState = quadOf (leftStates[0], rightStates[0], leftStates[2], rightStates[2]);
+    SectionQuad lateState = quadOf (leftStates[1], rightStates[1], leftStates[3], rightStates[3]);
     // One step: sample t into the first two sections, sample t - 2 (waiting) out of the last two.
     const auto stepAt = [&] (std::size_t t, DoubleLanes& slot)
     {
@@ -126,10 +122,8 @@ SaturationFilterBank::processChannelPairWide (double* left, double* right, std::
         left[at] = y[0];
         right[at] = y[1];
     }
-    leftStates[2] = {highShelfState.s1[0], highShelfState.s2[0]};
-    rightStates[2] = {highShelfState.s1[1], highShelfState.s2[1]};
-    leftStates[3] = {lowShelfState.s1[0], lowShelfState.s2[0]};
-    rightStates[3] = {lowShelfState.s1[1], lowShelfState.s2[1]};
+    unpair (highShelfState, leftStates[2], rightStates[2]);
+    unpair (lowShelfState, leftStates[3], rightStates[3]);
 }
 
 template void SaturationFilterBank::processChannelPairWide<true> (double*, double*, std::size_t, BiquadState*,
