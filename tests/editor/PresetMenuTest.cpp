@@ -68,6 +68,21 @@ TEST_F (PresetMenuTest, FolderNamesAreShownWhole)
     EXPECT_EQ (menuText(), "Vol.2>(Bass#1|-)|-|" + menuCommands());
 }
 
+TEST_F (PresetMenuTest, TemporaryFilesOfSavesAreNeverListed)
+{
+    addPreset ("Bass.zrp");
+    addPreset ("sub/Lead.zrp");
+    // Temporary files of saves in progress in another instance, or left behind by a crash in
+    // mid-save: in the form older versions wrote, which kept the preset extension, and in
+    // the current one.
+    addPreset (".Bass_temp1dce01ab.zrp");
+    addPreset ("sub/.Lead_temp0badf00d.ZRP");
+    addPreset ("sub/.Lead.zrp_temp5eed1e55.tmp");
+
+    EXPECT_EQ (menuText(), "sub>(Lead#1|-)|-|Bass#2|-|" + menuCommands());
+    EXPECT_EQ (listedPaths(), juce::StringArray ({"sub/Lead.zrp", "Bass.zrp"}));
+}
+
 TEST_F (PresetMenuTest, ALinkBackIntoTheTreeIsNotFollowedAgain)
 {
     addPreset ("a/p.zrp");
