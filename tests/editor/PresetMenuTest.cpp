@@ -83,6 +83,35 @@ TEST_F (PresetMenuTest, TemporaryFilesOfSavesAreNeverListed)
     EXPECT_EQ (listedPaths(), juce::StringArray ({"sub/Lead.zrp", "Bass.zrp"}));
 }
 
+TEST_F (PresetMenuTest, PresetsAnotherProgramAddedShowInTheMenuAndTheArrows)
+{
+    addPreset ("Alpha.zrp");
+    bar->performPresetMenuItem (idOf ("Alpha.zrp"));
+    ASSERT_EQ (presetName(), "Alpha");
+    ASSERT_FALSE (button ("button preset next").isEnabled());
+
+    addPreset ("Beta.zrp");
+    // Pointing at the arrow, as before any press of it.
+    auto& next = button ("button preset next");
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    bar->mouseEnter (juce::MouseEvent (source, {}, {}, juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation,
+                                       juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                       juce::MouseInputSource::defaultTiltY, &next, &next, now, {}, now, 0, false));
+    EXPECT_TRUE (next.isEnabled());
+
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "Beta");
+    EXPECT_FALSE (next.isEnabled());
+
+    addPreset ("Gamma.zrp");
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "Gamma");
+    addPreset ("Delta.zrp");
+    EXPECT_EQ (menuText(), "Alpha#1|-|Beta#2|-|Delta#3|-|Gamma#4*|-|" + menuCommands());
+}
+
 TEST_F (PresetMenuTest, ALinkBackIntoTheTreeIsNotFollowedAgain)
 {
     addPreset ("a/p.zrp");
