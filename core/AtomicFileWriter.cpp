@@ -8,6 +8,8 @@ namespace
 {
 /** Output buffer of a write; the files written this way take a few kilobytes. */
 constexpr size_t writeBufferBytes = 16384;
+/** Ends the temporary file's name in place of the target's own extension. */
+constexpr const char* temporaryExtension = ".tmp";
 
 bool holdsExactly (const juce::File& file, const void* data, size_t numBytes)
 {
@@ -21,7 +23,10 @@ bool holdsExactly (const juce::File& file, const void* data, size_t numBytes)
 
 bool AtomicFileWriter::replaceWith (const juce::File& target, const void* data, size_t numBytes)
 {
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // JUCE names a temporary after the file it is given, keeping that file's extension:
+    // it is given the target's name with another extension added (".Bass.zrp_temp1dce01ab.tmp").
+    const juce::TemporaryFile temporary (target.getSiblingFile (target.getFileName() + temporaryExtension),
+                                         juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream stream (temporary.getFile(), writeBufferBytes);
         if (! stream.openedOk())

@@ -52,6 +52,7 @@ MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
     previousButton.setSize (arrowButtonWidthPx, textButtonHeightPx);
     previousButton.setWantsKeyboardFocus (false);
     previousButton.onClick = [this] { loadPreviousPreset(); };
+    previousButton.addMouseListener (this, false);
     addAndMakeVisible (previousButton);
 
     presetButton.setButtonText ("PRESET 1");
@@ -65,6 +66,7 @@ MainMenuBar::MainMenuBar (IPlugin& pluginToUse, juce::Component* owner)
     nextButton.setSize (arrowButtonWidthPx, textButtonHeightPx);
     nextButton.setWantsKeyboardFocus (false);
     nextButton.onClick = [this] { loadNextPreset(); };
+    nextButton.addMouseListener (this, false);
     addAndMakeVisible (nextButton);
 
     infoMenu.setName ("info menu");
@@ -137,11 +139,21 @@ void MainMenuBar::setUpTextButton (juce::TextButton& button, const juce::String&
 void MainMenuBar::updateDisplay()
 {
     const juce::ScopedLock lock (displayLock);
+    buildPresetMenu();
+    showState();
+}
+
+void MainMenuBar::showState()
+{
+    const juce::ScopedLock lock (displayLock);
 
     bool isModified = false;
     const auto presetName = plugin.getCurrentPreset (isModified);
-
-    buildPresetMenu();
+    // Another preset became current through a load, a save or a restore, any of which may
+    // have changed the folder. It is listed again from the message loop, never from inside
+    // the state change that reported it, which may hold the plug-in's state lock.
+    if (presetName != presetListedFor)
+        triggerAsyncUpdate();
 
     // A name stored with a sub-folder shows only its last part; names written by other
     // platforms may use either separator.
@@ -221,7 +233,7 @@ void MainMenuBar::pluginStateChanged()
     if (juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
         cancelPendingUpdate();
-        updateDisplay();
+        showState();
         return;
     }
     triggerAsyncUpdate();
@@ -235,12 +247,16 @@ void MainMenuBar::pluginStateReplaced()
 void MainMenuBar::handleAsyncUpdate()
 {
     cancelPendingUpdate();
-    updateDisplay();
+    bool isModified = false;
+    if (plugin.getCurrentPreset (isModified) != presetListedFor)
+        updateDisplay();
+    else
+        showState();
 }
 
 void MainMenuBar::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (dynamic_cast<juce::UndoManager*> (source) != nullptr)
-        updateDisplay();
+        showState();
 }
 } // namespace zr::tz

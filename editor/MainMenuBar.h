@@ -18,7 +18,12 @@ namespace zr::tz
 
     The bar keeps itself current by listening to the plug-in and to its undo manager. A
     state change reported on the message thread updates the bar at once; one reported on any
-    other thread is handed to the message thread. Menus and file choosers are asynchronous
+    other thread is handed to the message thread. Such updates never touch the disk: they
+    place the arrows in the preset list as last read. updateDisplay reads the list again:
+    when the bar is built, when the menu opens, when an arrow is pointed at or pressed, after
+    a preset chosen from the menu is loaded, after "Save as..." and "Set preset folder", and,
+    from the message loop (never while the plug-in's state lock is held), once a load, a save
+    or a restore has made another preset current. Menus and file choosers are asynchronous
     and do nothing once the bar is gone. */
 class MainMenuBar : public juce::Component,
                     public IPlugin::Listener,
@@ -51,7 +56,8 @@ public:
     MainMenuBar (IPlugin& plugin, juce::Component* owner);
     ~MainMenuBar() override;
 
-    /** Brings every button up to date with the plug-in. Message thread only. */
+    /** Lists the preset folder again and brings every button up to date with the plug-in.
+        Message thread only, and never while the plug-in's state lock is held. */
     void updateDisplay();
 
     /** Appends (or inserts at index; out of range appends) an item of the layout row, makes
@@ -68,7 +74,8 @@ public:
     static juce::File getManualFile();
 
     //==============================================================================
-    /** Rebuilds the preset menu and the list of preset files from the disk. */
+    /** Lists the preset folder and its sub-folders on disk and rebuilds the preset menu and
+        the list of preset files from them. */
     void buildPresetMenu();
     /** Adds the folder's tree (sub-folders as submenus first, then its preset files) to the
         menu; true when a preset file directly in the folder is ticked. */
@@ -94,6 +101,9 @@ public:
     void pluginStateReplaced() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void handleAsyncUpdate() override;
+    /** Pointing at an arrow lists the preset folder again, so the arrow is enabled for a file
+        that another program added since. */
+    void mouseEnter (const juce::MouseEvent& event) override;
 
 protected:
     /** Opens a file chooser without blocking and hands the chosen files to onChosen, unless
@@ -104,6 +114,9 @@ protected:
     virtual void askToReplace (const juce::File& file, std::function<void (bool replace)> onAnswer);
 
 private:
+    /** Brings every button up to date from the plug-in and the preset list as last read,
+        without touching the disk. */
+    void showState();
     static void checkForUpdatesItemAction (juce::Component* owner);
     void setUpImageButton (juce::ImageButton& button, const void* pngData, int pngSize);
     void setUpTextButton (juce::TextButton& button, const juce::String& text, int connectedEdges);
@@ -112,8 +125,8 @@ private:
     void saveChosenFile (const juce::File& file);
     void choosePresetFolder();
     void setChosenPresetFolder (const juce::File& chosen);
-    bool addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPreset,
-                              bool isModified, juce::StringArray& visitedFolders);
+    bool addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::File& presetFolder,
+                              const juce::String& currentPreset, bool isModified, juce::StringArray& visitedFolders);
     void stepPreset (int step);
     juce::File getPresetFolderFile() const;
 
@@ -131,6 +144,8 @@ private:
     juce::Array<juce::File> presetPaths;
     juce::PopupMenu presetMenu;
     juce::OwnedArray<juce::PopupMenu> presetSubMenus;
+    /** The current preset's name when the preset folder was last listed. */
+    juce::String presetListedFor;
     juce::CriticalSection displayLock;
     /** The open chooser; launchAsync needs it alive until it answers. Deleting it closes it. */
     std::unique_ptr<juce::FileChooser> fileChooser;

@@ -38,6 +38,7 @@ void MainMenuBar::buildPresetMenu()
     const auto folder = getPresetFolderFile();
     bool isModified = false;
     const auto presetName = plugin.getCurrentPreset (isModified);
+    presetListedFor = presetName;
 
     auto options = std::make_unique<juce::PopupMenu>();
     presetMenu.clear();
@@ -62,15 +63,13 @@ bool MainMenuBar::addPresetFolder (const juce::File& folder, juce::PopupMenu& me
                                    bool isModified)
 {
     juce::StringArray visitedFolders {PresetFolderScan::canonicalPath (folder)};
-    return addPresetFolderTree (folder, menu, currentPreset, isModified, visitedFolders);
+    return addPresetFolderTree (folder, menu, getPresetFolderFile(), currentPreset, isModified, visitedFolders);
 }
 
-bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu,
+bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::File& presetFolder,
                                        const juce::String& currentPreset, bool isModified,
                                        juce::StringArray& visitedFolders)
 {
-    const auto presetFolder = getPresetFolderFile();
-
     for (const auto& subFolder : PresetFolderScan::listSubFolders (folder))
     {
         // A link back into a folder already listed would recurse without end.
@@ -78,7 +77,8 @@ bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu
             continue;
 
         auto subMenu = std::make_unique<juce::PopupMenu>();
-        const bool ticked = addPresetFolderTree (subFolder, *subMenu, currentPreset, isModified, visitedFolders);
+        const bool ticked =
+            addPresetFolderTree (subFolder, *subMenu, presetFolder, currentPreset, isModified, visitedFolders);
         menu.addSubMenu (subFolder.getFileName(), *subMenu, true, juce::Image(), ticked);
         menu.addSeparator();
         presetSubMenus.add (subMenu.release());
@@ -99,7 +99,7 @@ bool MainMenuBar::addPresetFolderTree (const juce::File& folder, juce::PopupMenu
 
 void MainMenuBar::showPresetMenu()
 {
-    buildPresetMenu();
+    updateDisplay();
 
     // The choice acts on the files the menu showed, even if the list is rebuilt meanwhile.
     presetMenu.showMenuAsync (
@@ -251,12 +251,18 @@ void MainMenuBar::loadPreviousPreset()
     stepPreset (-1);
 }
 
+void MainMenuBar::mouseEnter (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == &previousButton || event.eventComponent == &nextButton)
+        updateDisplay();
+}
+
 void MainMenuBar::stepPreset (int step)
 {
     bool isModified = false;
     const auto target = plugin.getCurrentPreset (isModified) + PresetFiles::extension;
 
-    buildPresetMenu();
+    updateDisplay();
 
     const auto presetFolder = getPresetFolderFile();
     int index = -1;
@@ -272,6 +278,8 @@ void MainMenuBar::stepPreset (int step)
         return;
 
     plugin.loadPreset (presetPaths.getReference (newIndex).getFullPathName());
-    updateDisplay();
+    // The list was read a moment ago and a load changes no file: no need to read it again.
+    presetListedFor = plugin.getCurrentPreset (isModified);
+    showState();
 }
 } // namespace zr::tz

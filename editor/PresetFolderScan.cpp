@@ -30,7 +30,7 @@ juce::Array<juce::File> PresetFolderScan::listSubFolders (const juce::File& fold
 
 juce::Array<juce::File> PresetFolderScan::listPresetFiles (const juce::File& folder)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*");
+    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
     files.removeIf ([] (const juce::File& file) { return ! file.hasFileExtension (PresetFiles::extension); });
     sortIgnoringCase (files);
     return files;

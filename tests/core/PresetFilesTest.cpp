@@ -1,3 +1,4 @@
+#include <FolderWatch.h>
 #include <PlatformFolders.h>
 #include <PresetFiles.h>
 
@@ -5,6 +6,7 @@
 
 using zr::tz::PlatformFolders;
 using zr::tz::PresetFiles;
+using zr::tz::testing::FolderWatch;
 
 namespace
 {
@@ -87,6 +89,27 @@ TEST (PresetFiles, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile)
     EXPECT_TRUE (juce::ValueTree::readFromData (content.getData(), content.getSize()).isEquivalentTo (tree));
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
     EXPECT_EQ (dir.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    dir.deleteRecursively();
+}
+
+TEST (PresetFiles, AWriteInProgressLeavesNoOtherFileWithThePresetExtension)
+{
+    const auto dir = PlatformFolders::documents().getNonexistentChildFile ("write", "");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto file = dir.getChildFile ("Bass.zrp");
+    FolderWatch watch (dir);
+    ASSERT_TRUE (watch.isWatching());
+
+    // A new file, then one over it.
+    ASSERT_TRUE (PresetFiles::writeTree (juce::ValueTree ("Varnoth"), file));
+    ASSERT_TRUE (PresetFiles::writeTree (juce::ValueTree ("Varnoth"), file));
+
+    // Whatever the writes created beside the file while they ran (the file itself arrives
+    // by a rename) is what another instance's listing, or a crash, could find there.
+    const auto created = watch.takeCreatedNames();
+    EXPECT_FALSE (created.isEmpty());
+    for (const auto& name : created)
+        EXPECT_FALSE (name.endsWithIgnoreCase (PresetFiles::extension)) << name;
     dir.deleteRecursively();
 }
 } // namespace

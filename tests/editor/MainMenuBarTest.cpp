@@ -1,7 +1,10 @@
 #include "MenuBarTestSupport.h"
 
+#include <FolderWatch.h>
 #include <StateIds.h>
 
+#include <functional>
+#include <ostream>
 #include <thread>
 
 namespace
@@ -130,6 +133,7 @@ TEST_F (MainMenuBarTest, ArrowsAreDisabledAtTheEndsOfTheList)
     const auto last = addPreset ("Gamma.zrp");
 
     ASSERT_TRUE (plugin->loadPreset (first.getFullPathName()));
+    dispatchPendingMessages();
     EXPECT_FALSE (button ("button preset prev").isEnabled());
     EXPECT_TRUE (button ("button preset next").isEnabled());
 
@@ -139,6 +143,7 @@ TEST_F (MainMenuBarTest, ArrowsAreDisabledAtTheEndsOfTheList)
     EXPECT_TRUE (button ("button preset next").isEnabled());
 
     ASSERT_TRUE (plugin->loadPreset (last.getFullPathName()));
+    dispatchPendingMessages();
     EXPECT_TRUE (button ("button preset prev").isEnabled());
     EXPECT_FALSE (button ("button preset next").isEnabled());
 }
@@ -154,6 +159,105 @@ TEST_F (MainMenuBarTest, WithoutPresetFilesArrowsStayEnabledAndDoNothing)
     bar->loadPreviousPreset();
 
     EXPECT_TRUE (IPlugin::areEquivalent (before, plugin->getValueTreeState().copyState()));
+}
+
+/** A preset library of a few sub-folders, listed by the bar, one of its presets current. */
+class MenuBarLibraryTest : public MenuBarFixture
+{
+protected:
+    void SetUp() override
+    {
+        MenuBarFixture::SetUp();
+        for (const auto* folder : {"Bass", "Keys", "Pads"})
+            for (const auto* name : {"One", "Two"})
+                addPreset (juce::String (folder) + "/" + name + ".zrp");
+        bar->updateDisplay();
+        bar->performPresetMenuItem (bar->getPresetPaths().indexOf (presetFolder.getChildFile ("Keys/One.zrp")) + 1);
+        ASSERT_EQ (presetName(), "Keys/One");
+        dispatchPendingMessages();
+    }
+};
+
+struct StateChangeCase
+{
+    const char* name;
+    std::function<void (TestPlugin&)> change;
+};
+
+void PrintTo (const StateChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StateChangeTest : public MenuBarLibraryTest, public ::testing::WithParamInterface<StateChangeCase>
+{
+};
+
+TEST_P (StateChangeTest, NeverListsThePresetFolder)
+{
+    FolderWatch watch (presetFolder);
+    ASSERT_TRUE (watch.isWatching());
+
+    GetParam().change (*plugin);
+    dispatchPendingMessages();
+    EXPECT_EQ (watch.takeFolderOpens(), 0);
+    EXPECT_EQ (button ("button preset").getButtonText(), "One");
+
+    // The watch does see a listing.
+    bar->buildPresetMenu();
+    EXPECT_GT (watch.takeFolderOpens(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Changes, StateChangeTest,
+    ::testing::Values (StateChangeCase {"FaderOnTheMessageThread", [] (TestPlugin& p) { p.setPlain (0, -6.0f); }},
+                       // Automation: the value arrives on the host's thread, the flush writes it here.
+                       StateChangeCase {"HostAutomation",
+                                        [] (TestPlugin& p)
+                                        {
+                                            std::thread host ([&p] { p.setPlainUnflushed (0, -9.0f); });
+                                            host.join();
+                                            p.getValueTreeState().copyState();
+                                        }},
+                       StateChangeCase {"BandFlag", [] (TestPlugin& p) { p.setPresetStateProperty ("mute0", true); }},
+                       StateChangeCase {"BandFlagOnAnotherThread",
+                                        [] (TestPlugin& p)
+                                        {
+                                            std::thread other ([&p] { p.setPresetStateProperty ("solo1", true); });
+                                            other.join();
+                                        }},
+                       StateChangeCase {"CompareCopyAndSwap",
+                                        [] (TestPlugin& p)
+                                        {
+                                            p.copyStateToCompare();
+                                            p.setPlain (1, 120.0f);
+                                            p.swapCompareState();
+                                        }},
+                       StateChangeCase {"UndoAndRedo",
+                                        [] (TestPlugin& p)
+                                        {
+                                            p.setPlain (0, -3.0f);
+                                            p.undo();
+                                            p.redo();
+                                        }}),
+    [] (const ::testing::TestParamInfo<StateChangeCase>& caseInfo) { return std::string (caseInfo.param.name); });
+
+TEST_F (MenuBarLibraryTest, ANewCurrentPresetIsListedAgainFromTheMessageLoopNotInsideTheChange)
+{
+    FolderWatch watch (presetFolder);
+    ASSERT_TRUE (watch.isWatching());
+    // Another program adds a preset after the last one listed.
+    addPreset ("Pads/Wide.zrp");
+
+    // A load reports the change while it holds the plug-in's state lock.
+    ASSERT_TRUE (plugin->loadPreset (presetFolder.getChildFile ("Pads/Two.zrp").getFullPathName()));
+    EXPECT_EQ (watch.takeFolderOpens(), 0);
+    EXPECT_EQ (button ("button preset").getButtonText(), "Two");
+
+    dispatchPendingMessages();
+    EXPECT_GT (watch.takeFolderOpens(), 0);
+    EXPECT_EQ (bar->getPresetPaths().getLast(), presetFolder.getChildFile ("Pads/Wide.zrp"));
+    EXPECT_TRUE (button ("button preset next").isEnabled());
 }
 
 TEST_F (MainMenuBarTest, StateChangeOffTheMessageThreadUpdatesTheBarOnlyOnTheMessageThread)

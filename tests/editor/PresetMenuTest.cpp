@@ -68,6 +68,50 @@ TEST_F (PresetMenuTest, FolderNamesAreShownWhole)
     EXPECT_EQ (menuText(), "Vol.2>(Bass#1|-)|-|" + menuCommands());
 }
 
+TEST_F (PresetMenuTest, TemporaryFilesOfSavesAreNeverListed)
+{
+    addPreset ("Bass.zrp");
+    addPreset ("sub/Lead.zrp");
+    // Temporary files of saves in progress in another instance, or left behind by a crash in
+    // mid-save: in the form older versions wrote, which kept the preset extension, and in
+    // the current one.
+    addPreset (".Bass_temp1dce01ab.zrp");
+    addPreset ("sub/.Lead_temp0badf00d.ZRP");
+    addPreset ("sub/.Lead.zrp_temp5eed1e55.tmp");
+
+    EXPECT_EQ (menuText(), "sub>(Lead#1|-)|-|Bass#2|-|" + menuCommands());
+    EXPECT_EQ (listedPaths(), juce::StringArray ({"sub/Lead.zrp", "Bass.zrp"}));
+}
+
+TEST_F (PresetMenuTest, PresetsAnotherProgramAddedShowInTheMenuAndTheArrows)
+{
+    addPreset ("Alpha.zrp");
+    bar->performPresetMenuItem (idOf ("Alpha.zrp"));
+    ASSERT_EQ (presetName(), "Alpha");
+    ASSERT_FALSE (button ("button preset next").isEnabled());
+
+    addPreset ("Beta.zrp");
+    // Pointing at the arrow, as before any press of it.
+    auto& next = button ("button preset next");
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    bar->mouseEnter (juce::MouseEvent (source, {}, {}, juce::MouseInputSource::defaultPressure,
+                                       juce::MouseInputSource::defaultOrientation,
+                                       juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                       juce::MouseInputSource::defaultTiltY, &next, &next, now, {}, now, 0, false));
+    EXPECT_TRUE (next.isEnabled());
+
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "Beta");
+    EXPECT_FALSE (next.isEnabled());
+
+    addPreset ("Gamma.zrp");
+    bar->loadNextPreset();
+    EXPECT_EQ (presetName(), "Gamma");
+    addPreset ("Delta.zrp");
+    EXPECT_EQ (menuText(), "Alpha#1|-|Beta#2|-|Delta#3|-|Gamma#4*|-|" + menuCommands());
+}
+
 TEST_F (PresetMenuTest, ALinkBackIntoTheTreeIsNotFollowedAgain)
 {
     addPreset ("a/p.zrp");
