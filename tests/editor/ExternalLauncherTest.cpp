@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include <fcntl.h>
@@ -180,6 +181,11 @@ struct OpenerCase
     /** Text the report must hold; nullptr when nothing is to be reported. */
     const char* reported;
 };
+
+void PrintTo (const OpenerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SystemLauncherOutcome : public SystemLauncherTest, public ::testing::WithParamInterface<OpenerCase>
 {
