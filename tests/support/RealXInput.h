@@ -75,12 +75,20 @@ public:
         flush (display, 0);
     }
 
-    /** Types the text key by key: digits, lower-case letters, '.', '-' and ' '. */
+    /** Types the text key by key: digits, letters, '.', '-' and ' '. */
     void type (const juce::String& text)
     {
         for (const auto character : text)
         {
-            if (character == '.')
+            if (juce::CharacterFunctions::isUpperCase (character))
+            {
+                const auto shift = keysymToKeycode (display, stringToKeysym ("Shift_L"));
+                fakeKey (display, shift, 1, 0);
+                key (juce::String::charToString (juce::CharacterFunctions::toLowerCase (character)).toRawUTF8());
+                fakeKey (display, shift, 0, 0);
+                flush (display, 0);
+            }
+            else if (character == '.')
                 key ("period");
             else if (character == '-')
                 key ("minus");
