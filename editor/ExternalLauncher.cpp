@@ -74,7 +74,8 @@ bool SystemLauncher::launch (const juce::String& argument)
 
     if (! canRunOpener())
     {
-        reportFailedOpening (argument, "The program " + openerProgram + " that opens it was not found.");
+        reportFailedOpening (argument, "Nothing could open it: " + openerProgram +
+                                           ", the program that opens files and web pages, was not found.");
         return false;
     }
 
@@ -82,7 +83,8 @@ bool SystemLauncher::launch (const juce::String& argument)
     // The opener's output goes nowhere: nobody reads it, and a full pipe would stall it.
     if (! process->start (juce::StringArray (openerProgram, argument), 0))
     {
-        reportFailedOpening (argument, "The program " + openerProgram + " that opens it could not be started.");
+        reportFailedOpening (argument, "Nothing could open it: " + openerProgram +
+                                           ", the program that opens files and web pages, could not be started.");
         return false;
     }
     started.push_back ({std::move (process), argument});
@@ -115,8 +117,8 @@ void SystemLauncher::collectFinished()
 
     for (const auto& opener : finished)
         if (const auto exitCode = opener.process->getExitCode(); exitCode != 0)
-            reportFailedOpening (opener.argument, "The program " + openerProgram + " that opens it failed (exit code " +
-                                                      juce::String (exitCode) + ").");
+            reportFailedOpening (opener.argument,
+                                 openerProgram + " could not open it (exit code " + juce::String (exitCode) + ").");
 }
 
 bool SystemLauncher::canRunOpener() const
