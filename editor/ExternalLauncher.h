@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+#include <vector>
 
 namespace zr::tz
 {
@@ -29,8 +32,12 @@ protected:
 
 /** Runs the desktop's opener program with the address or the path as its only argument.
     No shell reads the text, so quotes, spaces or $() in it stay part of the one argument,
-    and the opener decides by type what to start: an executable target is not run. */
-class SystemLauncher : public ExternalLauncher
+    and the opener decides by type what to start: an executable target is not run.
+
+    An opener that cannot be found or started, or that ends with an error, is reported to
+    the user with the path or the address to open by other means. Every opener started is
+    waited for once it ends, so none lingers as a zombie process. */
+class SystemLauncher : public ExternalLauncher, private juce::Timer
 {
 public:
     /** opener is the program that opens addresses and files (xdg-open on Linux). */
@@ -40,14 +47,31 @@ public:
     void openWebPage (const juce::URL& page) override;
     void openDocument (const juce::File& document) override;
 
-    /** Starts the opener with the argument; false when it could not be started. A failure
-        is not reported to the user. */
+    /** Starts the opener with the argument; false, after telling the user, when it could
+        not be started. */
     virtual bool launch (const juce::String& argument);
 
+protected:
+    /** Tells the user; shows a message box that does not block and deletes itself. */
+    virtual void reportFailure (const juce::String& title, const juce::String& message);
+
 private:
+    struct Started
+    {
+        std::unique_ptr<juce::ChildProcess> process;
+        juce::String argument;
+    };
+
+    void timerCallback() override;
+    /** Waits for the openers that have ended and reports those that ended with an error. */
+    void collectFinished();
+    void reportFailedOpening (const juce::String& argument, const juce::String& reason);
+    /** Whether the opener names a program that exists and may be run, looked up in PATH when
+        the name has no folder. */
+    bool canRunOpener() const;
+
     juce::String openerProgram;
-    /** Openers still running: they are waited for (reaped) once they have finished. */
-    juce::OwnedArray<juce::ChildProcess> started;
+    std::vector<Started> started;
 
     JUCE_DECLARE_NON_COPYABLE (SystemLauncher)
 };

@@ -1,6 +1,8 @@
 // ParameterLabel: the value text, dragging, the mouse wheel and painting.
 #include "ParameterLabel.h"
 
+#include "NumberText.h"
+
 #include <cmath>
 
 namespace zr::tz
@@ -149,9 +151,12 @@ void ParameterLabel::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
 
 void ParameterLabel::textWasEdited()
 {
-    const auto& range = parameter->getNormalisableRange();
-    const auto typed = getText().getFloatValue();
-    writeAsShown (range.convertTo0to1 (range.snapToLegalValue (typed)));
+    // Text that is no number in the label's unit leaves the value as it was.
+    if (const auto typed = readNumber (getText(), suffix))
+    {
+        const auto& range = parameter->getNormalisableRange();
+        writeAsShown (range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (*typed))));
+    }
     // What was typed gives way to the value in the label's own format, changed or not.
     refreshText();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LabelEditorFocusKeeper.h"
 #include "ParameterSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,6 +85,7 @@ private:
     float dragStartValue = 0.0f;
     bool gestureOpen = false;
     Popup popup;
+    LabelEditorFocusKeeper focusKeeper {*this};
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterLabel)

@@ -1,5 +1,7 @@
 #include "SliderParameterBinding.h"
 
+#include "NumberText.h"
+
 namespace zr::tz
 {
 namespace
@@ -42,8 +44,18 @@ SliderParameterBinding::SliderParameterBinding (juce::RangedAudioParameter& para
     : slider (s), attachment (
                       parameter, [this] (float value) { setSliderValue (value); }, nullptr)
 {
-    slider.valueFromTextFunction = [&parameter] (const juce::String& text)
-    { return static_cast<double> (parameter.convertFrom0to1 (parameter.getValueForText (text))); };
+    // Text that is no number in the slider's unit leaves the value where it is; "-inf" is the
+    // bottom of the range, and other numbers are clamped into it.
+    slider.valueFromTextFunction = [&parameter, &s] (const juce::String& text)
+    {
+        const auto unit = s.getTextValueSuffix();
+        if (readsAsMinusInfinity (text, unit))
+            return static_cast<double> (parameter.getNormalisableRange().start);
+        const auto number = readNumber (text, unit);
+        if (! number.has_value())
+            return s.getValue();
+        return static_cast<double> (parameter.convertFrom0to1 (parameter.convertTo0to1 (static_cast<float> (*number))));
+    };
     slider.textFromValueFunction = [&parameter] (double value)
     { return parameter.getText (parameter.convertTo0to1 (static_cast<float> (value)), 0); };
     slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LabelEditorFocusKeeper.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zr::tz
@@ -25,6 +27,7 @@ protected:
 
 private:
     juce::Slider* owner;
+    LabelEditorFocusKeeper focusKeeper {*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueBoxLabel)
 };

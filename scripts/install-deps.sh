@@ -15,4 +15,4 @@ $SUDO apt-get install -y -qq \
     libasound2-dev libgl-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang-format clang-tidy \
-    xvfb xauth >/dev/null
+    xvfb xauth libxtst6 >/dev/null

@@ -1,11 +1,14 @@
+#include "EditorTestSupport.h"
 #include "RecordingLauncher.h"
 
 #include <ExternalLauncher.h>
 #include <PlatformFolders.h>
+#include <RealXInput.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include <fcntl.h>
@@ -139,5 +142,126 @@ TEST (ExternalLauncher, ReplacementTakesEveryOpeningAndNoneRestoresTheSystemLaun
     EXPECT_EQ (&ExternalLauncher::getInstance(), &system) << "one system launcher per process";
     ExternalLauncher::setInstance (&recorder);
     EXPECT_EQ (&ExternalLauncher::getInstance(), &recorder);
+}
+} // namespace
+
+namespace
+{
+using zr::tz::testing::deliverUntil;
+using zr::tz::testing::dispatchPendingMessages;
+
+/** Whether a process still has an entry in the process table, as a zombie does until its
+    parent waits for it. */
+bool hasProcessEntry (int pid)
+{
+    return juce::File ("/proc").getChildFile (juce::String (pid)).exists();
+}
+
+/** A system launcher whose reports to the user are kept instead of shown. */
+class ReportingLauncher : public SystemLauncher
+{
+public:
+    using SystemLauncher::SystemLauncher;
+
+    juce::StringArray reports;
+
+protected:
+    void reportFailure (const juce::String& title, const juce::String& message) override
+    {
+        reports.add (title + "\n" + message);
+    }
+};
+
+struct OpenerCase
+{
+    const char* name;
+    /** The opener's script, or nullptr for an opener that does not exist. */
+    const char* script;
+    bool webPage;
+    /** Text the report must hold; nullptr when nothing is to be reported. */
+    const char* reported;
+};
+
+void PrintTo (const OpenerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SystemLauncherOutcome : public SystemLauncherTest, public ::testing::WithParamInterface<OpenerCase>
+{
+};
+
+TEST_P (SystemLauncherOutcome, TellsTheUserWhatFailedAndLeavesNoZombie)
+{
+    const auto& param = GetParam();
+    auto program = folder.getChildFile (param.script != nullptr ? "exiting-opener" : "missing-opener");
+    const auto pidFile = folder.getChildFile ("pid");
+    if (param.script != nullptr)
+    {
+        const auto script = "#!/bin/sh\necho $$ > \"" + pidFile.getFullPathName() + "\"\n" + param.script + "\n";
+        ASSERT_TRUE (program.replaceWithText (script, false, false, "\n"));
+        ASSERT_TRUE (program.setExecutePermission (true));
+    }
+    const auto manual = folder.getChildFile ("the manual.pdf");
+    const juce::String address {"https://www.example.com/"};
+
+    ReportingLauncher launcher (program.getFullPathName());
+    if (param.webPage)
+        launcher.openWebPage (juce::URL (address));
+    else
+        launcher.openDocument (manual);
+
+    const auto shouldReport = param.reported != nullptr;
+    const auto openerGone = [&]
+    {
+        const auto pid = pidFile.loadFileAsString().getIntValue();
+        return param.script == nullptr || (pid > 0 && ! hasProcessEntry (pid));
+    };
+    // Bounds a failing wait only: an opener that ends at once is waited for within moments.
+    EXPECT_TRUE (deliverUntil ([&] { return openerGone() && launcher.reports.isEmpty() != shouldReport; }))
+        << "opener waited for: " << openerGone() << ", reports: " << launcher.reports.size();
+    if (! shouldReport)
+    {
+        EXPECT_TRUE (launcher.reports.isEmpty()) << launcher.reports.joinIntoString ("\n");
+        return;
+    }
+    ASSERT_EQ (launcher.reports.size(), 1);
+    const auto& report = launcher.reports[0];
+    EXPECT_TRUE (report.contains (param.reported)) << report;
+    EXPECT_TRUE (report.contains (param.webPage ? address : manual.getFullPathName())) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P (Openers, SystemLauncherOutcome,
+                          ::testing::Values (OpenerCase {"MissingOpenerForTheManual", nullptr, false, "was not found"},
+                                             OpenerCase {"MissingOpenerForTheWebsite", nullptr, true, "was not found"},
+                                             OpenerCase {"FailingOpenerForTheManual", "exit 3", false, "exit code 3"},
+                                             OpenerCase {"FailingOpenerForTheWebsite", "exit 4", true, "exit code 4"},
+                                             OpenerCase {"SucceedingOpener", "exit 0", false, nullptr}),
+                          [] (const ::testing::TestParamInfo<OpenerCase>& caseInfo)
+                          { return std::string (caseInfo.param.name); });
+
+TEST (SystemLauncher, AnOpenerThatCannotBeStartedIsShownToTheUser)
+{
+    if (! zr::tz::testing::hasDisplay())
+        GTEST_SKIP() << "the report is a window: run under a display (scripts/test.sh uses Xvfb)";
+
+    SystemLauncher launcher ("/nonexistent/opener");
+    const auto manual = juce::File ("/nonexistent/folder/varnoth-manual.pdf");
+    launcher.openDocument (manual);
+
+    juce::AlertWindow* box = nullptr;
+    EXPECT_TRUE (deliverUntil (
+        [&box]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i));
+            return box != nullptr;
+        }));
+    ASSERT_NE (box, nullptr) << "nothing was shown";
+    EXPECT_TRUE (box->isVisible());
+    EXPECT_TRUE (box->getName().contains (manual.getFileName())) << box->getName();
+    box->exitModalState (0);
+    dispatchPendingMessages();
 }
 } // namespace

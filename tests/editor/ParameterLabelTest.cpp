@@ -241,15 +241,28 @@ TEST_P (ParameterLabelTyping, TypedTextSetsTheValueWithoutAGesture)
 INSTANTIATE_TEST_SUITE_P (Texts, ParameterLabelTyping,
                           ::testing::Values (TypedCase {"40 Hz", 40.0f}, TypedCase {"40", 40.0f},
                                              TypedCase {"  44.7Hz", 44.0f}, // written back as shown
-                                             TypedCase {"loud", 32.0f},     // no number: 0, held in the range
-                                             TypedCase {"99", 56.0f}));
+                                             TypedCase {"99", 56.0f}, TypedCase {"1e1", 32.0f}));
 
-TEST_F (ParameterLabelTest, TextWithoutANumberReadsAsZero)
+class ParameterLabelNoNumber : public ParameterLabelTest, public ::testing::WithParamInterface<const char*>
 {
-    type ("none");
-    EXPECT_FLOAT_EQ (value(), 0.0f);
-    EXPECT_EQ (label.getText(), "0.00");
+};
+
+TEST_P (ParameterLabelNoNumber, LeavesTheValueAndShowsItAgain)
+{
+    label.setSuffix (" Hz");
+    setValue (37.0f);
+    recorder.clear();
+
+    type (GetParam());
+
+    EXPECT_FLOAT_EQ (value(), 37.0f);
+    EXPECT_EQ (recorder.writesOutsideGesture + recorder.writesInGesture, 0);
+    EXPECT_EQ (label.getText(), "37.00 Hz");
 }
+
+INSTANTIATE_TEST_SUITE_P (Texts, ParameterLabelNoNumber,
+                          ::testing::Values ("none", "nan", "-inf", "inf", "", "  ", "-", ".", "5 dB", "5 Hz x", "0x10",
+                                             "Hz 5", "e5"));
 
 struct FormatCase
 {
