@@ -1,5 +1,6 @@
 #include <PlatformFolders.h>
 #include <StateIds.h>
+#include <ThreadSleepCounter.h>
 #include <VarnothProcessor.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ TEST (VarnothState, AHostBlockCarriesAllParametersSoftBypassAndBandFlagsToAnothe
     EXPECT_FALSE (static_cast<bool> (second.getPresetStateProperty ("mute0")));
     EXPECT_FALSE (second.getUndoManager().canUndo());
     EXPECT_EQ (second.getCompareIndicator(), 0);
+}
+
+TEST (VarnothState, ConstructionAndAHostRestoreNeverSleepAndLeaveNoUndoStep)
+{
+    juce::MemoryBlock block;
+    {
+        VarnothProcessor first;
+        first.findParameter (subXoverB)->setValueNotifyingHost (0.8f);
+        first.getStateInformation (block);
+    }
+
+    const ThreadSleepCounter counter;
+    VarnothProcessor second;
+    second.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    EXPECT_EQ (counter.sleeps(), 0u);
+    second.getValueTreeState().copyState();
+    EXPECT_FALSE (second.getUndoManager().canUndo());
 }
 
 /** A stepped gain held in a preset file off the 0.1 dB grid (an edited file, another
