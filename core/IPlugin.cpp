@@ -7,13 +7,6 @@
 
 namespace zr::tz
 {
-namespace
-{
-/** Wait before clearing the undo history, so that parameter notifications still in
-    flight from the replace land before the history is emptied. */
-constexpr int undoClearDelayMs = 80;
-} // namespace
-
 IPlugin::IPlugin()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -52,7 +45,7 @@ void IPlugin::replaceState (const juce::ValueTree& tree, bool copyToCompare, boo
     if (copyToCompare)
         copyStateToCompare();
     else if (clearUndo)
-        clearUndoHistoryAfterReplace();
+        clearUndoHistoryWithLatestValues();
 
     modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
     listeners.call ([] (Listener& l) { l.pluginStateReplaced(); });
@@ -82,11 +75,13 @@ void IPlugin::installTree (const juce::ValueTree& tree)
         valueTreeState.replaceState (tree);
 }
 
-void IPlugin::clearUndoHistoryAfterReplace()
+void IPlugin::clearUndoHistoryWithLatestValues()
 {
     if (undoManager.isPerformingUndoRedo())
         return;
-    juce::Thread::sleep (undoClearDelayMs);
+    // Parameter values set but not yet in the tree are written now and cleared with the
+    // rest: left to the next flush, they would become an undo step of their own.
+    valueTreeState.flushParameterValues();
     undoManager.clearUndoHistory();
 }
 

@@ -93,11 +93,14 @@ public:
     bool restoreStateBlock (const void* data, size_t numBytes);
 
     /** Installs tree as the state: rebinds parameters and cached values, optionally copies it
-        into the compare slot and clears the undo history, and notifies everyone. */
+        into the compare slot and clears the undo history, and notifies everyone. The clear
+        first writes every value the parameters hold into the tree, so no later flush makes
+        an undo step of the installed values; nothing waits. */
     void replaceState (const juce::ValueTree& tree, bool copyToCompare, bool clearUndo);
 
     //==============================================================================
-    /** The compare slot becomes a deep copy of the state; indicator 0; undo history cleared. */
+    /** The compare slot becomes a deep copy of the state with its latest parameter values;
+        indicator 0; undo history cleared. */
     void copyStateToCompare();
     /** Exchanges the live state and the compare slot as one undoable step. */
     void swapCompareState();
@@ -177,7 +180,9 @@ protected:
 
 private:
     void installTree (const juce::ValueTree& tree);
-    void clearUndoHistoryAfterReplace();
+    /** Writes pending parameter values into the tree and clears the undo history, unless
+        the undo manager is running an undo or redo (of an A/B swap). Never waits. */
+    void clearUndoHistoryWithLatestValues();
     void notifyStateChanged();
     void rebindSoftBypass();
     void findRestoredPreset();

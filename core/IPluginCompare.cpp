@@ -23,9 +23,11 @@ bool IPlugin::UndoableSymmetricFunction::undo()
 void IPlugin::copyStateToCompare()
 {
     const juce::ScopedLock lock (stateLock);
-    compareState = valueTreeState.state.createCopy();
+    // With the parameter values of the last moments, which the tree receives only when
+    // the value-tree state next flushes.
+    compareState = valueTreeState.copyState();
     compareIndicator = 0;
-    clearUndoHistoryAfterReplace();
+    clearUndoHistoryWithLatestValues();
 }
 
 void IPlugin::swapCompareState()

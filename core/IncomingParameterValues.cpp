@@ -6,12 +6,21 @@ namespace zr::tz
 {
 namespace
 {
-/** Clamps the values of every child that names the parameter and gives the last of them,
-    the one the value-tree state keeps; an invalid tree when none names it. */
-juce::ValueTree clampBoundValues (juce::ValueTree& root, const juce::RangedAudioParameter& parameter)
+/** The value the parameter holds, and the value-tree state writes back into the tree,
+    once the parameter is set to value: clamped into the range and snapped to the range's
+    interval, in the parameter's float precision. */
+double landingValue (const juce::RangedAudioParameter& parameter, double value)
 {
-    const auto low = static_cast<double> (parameter.getNormalisableRange().start);
-    const auto high = static_cast<double> (parameter.getNormalisableRange().end);
+    const auto& range = parameter.getNormalisableRange();
+    const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value);
+    return static_cast<double> (parameter.convertFrom0to1 (parameter.convertTo0to1 (static_cast<float> (clamped))));
+}
+
+/** Puts the values of every child that names the parameter where the parameter would put
+    them and gives the last of them, the one the value-tree state keeps; an invalid tree
+    when none names it. */
+juce::ValueTree placeBoundValues (juce::ValueTree& root, const juce::RangedAudioParameter& parameter)
+{
     juce::ValueTree last;
     for (auto child : root)
     {
@@ -22,8 +31,9 @@ juce::ValueTree clampBoundValues (juce::ValueTree& root, const juce::RangedAudio
         if (! child.hasProperty (ids::value))
             continue;
         const auto value = static_cast<double> (child[ids::value]);
-        if (value < low || value > high)
-            child.setProperty (ids::value, juce::jlimit (low, high, value), nullptr);
+        const auto landing = landingValue (parameter, value);
+        if (landing != value)
+            child.setProperty (ids::value, landing, nullptr);
     }
     return last;
 }
@@ -39,7 +49,7 @@ void IncomingParameterValues::fit (juce::ValueTree& root, const juce::Array<juce
         if (parameter == nullptr)
             continue;
 
-        auto bound = clampBoundValues (root, *parameter);
+        auto bound = placeBoundValues (root, *parameter);
         if (! bound.isValid())
         {
             const auto liveValue = parameter->convertFrom0to1 (parameter->getValue());

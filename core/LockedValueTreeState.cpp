@@ -13,6 +13,11 @@ LockedValueTreeState::LockedValueTreeState (juce::AudioProcessor& processorToCon
 void LockedValueTreeState::timerCallback()
 {
     const juce::ScopedLock lock (stateLock);
+    flushParameterValues();
+}
+
+void LockedValueTreeState::flushParameterValues()
+{
     if (hasUnflushedValues())
         copyState();
 }

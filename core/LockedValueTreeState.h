@@ -18,6 +18,10 @@ public:
     LockedValueTreeState (juce::AudioProcessor& processorToConnectTo, juce::UndoManager* undoManagerToUse,
                           juce::CriticalSection& stateLockToUse);
 
+    /** Writes the parameter values that differ from their "PARAM" children into the tree,
+        through the undo manager, as the periodic flush does. The caller holds the state lock. */
+    void flushParameterValues();
+
 private:
     void timerCallback() override;
     /** Whether any parameter's value differs from the "PARAM" child it is bound to. */

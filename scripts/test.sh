@@ -33,6 +33,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ts
 echo "== benchmarks (short run)"
 build/bench/engine_bench --benchmark_min_time=0.01
 build/bench/preset_library_bench --benchmark_min_time=0.01
+build/bench/state_bench --benchmark_min_time=0.01
 
 echo "== all tests"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build --output-on-failure -j "$jobs"
