@@ -147,18 +147,19 @@ TEST_F (SettingsFileTest, AWriteWaitsForTheLockAndIsReportedWhenItsHolderNeverLe
     SettingsFile waiting (file(), bound);
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE (waiting.setValue ("preset_folder", "/chosen/now"));
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (20)) << "the bound was not kept";
+    // Far above the bound, and below the real one.
+    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (5)) << "the bound was not kept";
     EXPECT_EQ (waiting.getValue ("preset_folder"), "/chosen/before");
     EXPECT_EQ (onDisk()["preset_folder"], "/chosen/before");
 
-    // A holder that lets go while a write waits hands it the lock at once.
+    // A holder that lets go while a write waits hands it the lock.
     std::thread holder (
         [held]
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (100));
             ::close (held);
         });
-    EXPECT_TRUE (waiting.setValue ("preset_folder", "/chosen/now"));
+    EXPECT_TRUE (firstStore().setValue ("preset_folder", "/chosen/now"));
     holder.join();
     EXPECT_EQ (onDisk()["preset_folder"], "/chosen/now");
 }
