@@ -4,6 +4,7 @@
 #include "LogLineQueue.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zr::tz
 {
@@ -57,5 +58,9 @@ void ErrorLogWriter::drain (LogLineQueue& log)
 {
     while (const auto* text = log.pop())
         ErrorLog::write (text);
+    // Lines that found the queue full come after the ones it held; say how many once the
+    // queue is empty.
+    if (const auto dropped = log.takeNewlyDropped(); dropped > 0)
+        ErrorLog::write (std::to_string (dropped) + (dropped == 1 ? " log line dropped" : " log lines dropped"));
 }
 } // namespace zr::tz

@@ -12,7 +12,8 @@ class LogLineQueue;
 /** The thread that moves the lines audio threads queue (LogLineQueue) into the error
     log, so that no audio thread ever waits for the file or its lock. One per loaded library
     while any AudioThreadLog exists (reach it through juce::SharedResourcePointer); it
-    looks at the queues a few times a second and writes each queue's lines in order. */
+    looks at the queues a few times a second and writes each queue's lines in order,
+    followed by a line with the number of lines the queue had no room for. */
 class ErrorLogWriter : private juce::Thread
 {
 public:

@@ -49,4 +49,13 @@ const char* LogLineQueue::pop() noexcept
     tail.store (position + 1, std::memory_order_release);
     return text;
 }
+
+std::uint32_t LogLineQueue::takeNewlyDropped() noexcept
+{
+    // Unsigned arithmetic keeps the difference right when the count wraps.
+    const auto total = dropped.load (std::memory_order_relaxed);
+    const auto newlyDropped = total - droppedTaken;
+    droppedTaken = total;
+    return newlyDropped;
+}
 } // namespace zr::tz

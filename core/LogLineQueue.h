@@ -39,6 +39,9 @@ public:
     /** The oldest queued line, or null when the queue is empty. Reader side. */
     const char* pop() noexcept;
 
+    /** Lines lost since the last call. Reader side. */
+    std::uint32_t takeNewlyDropped() noexcept;
+
 private:
     bool continuesRun (const char* staticText) noexcept;
 
@@ -56,6 +59,8 @@ private:
     std::atomic<std::size_t> head {0};
     std::atomic<std::size_t> tail {0};
     std::atomic<std::uint32_t> dropped {0};
+    /** Reader only: the drops already taken. */
+    std::uint32_t droppedTaken = 0;
 
     /** Producer only. */
     BlockLines previousBlock;

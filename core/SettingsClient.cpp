@@ -35,9 +35,9 @@ SettingsFile& SettingsClient::getPropertiesFile (const juce::String& name, int s
     return *file;
 }
 
-void SettingsClient::setValue (const juce::String& key, const juce::var& value, const juce::String& name, int scope)
+bool SettingsClient::setValue (const juce::String& key, const juce::var& value, const juce::String& name, int scope)
 {
-    getPropertiesFile (name, scope).setValue (key, value);
+    return getPropertiesFile (name, scope).setValue (key, value);
 }
 
 juce::var SettingsClient::getValue (const juce::String& key, const juce::String& defaultText, const juce::String& name,

@@ -34,7 +34,8 @@ public:
     /** Where the store (scope, name) is kept. */
     juce::File getSettingsFile (const juce::String& name, int scope) const;
 
-    void setValue (const juce::String& key, const juce::var& value, const juce::String& name, int scope);
+    /** True when the value reached the disk; otherwise the store keeps what it held. */
+    bool setValue (const juce::String& key, const juce::var& value, const juce::String& name, int scope);
     juce::var getValue (const juce::String& key, const juce::String& defaultText, const juce::String& name, int scope);
 
     /** Whether the all-users store of that name holds the key. */

@@ -3,91 +3,101 @@
 #include "AtomicFileWriter.h"
 #include "SettingsFileFormat.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace zr::tz
 {
 namespace
 {
-/** An exclusive lock on a lock file. flock() locks belong to an open file, so two
-    instances in one process exclude each other as two processes do. A holder keeps it for
-    one read and one write of a small file; after a couple of seconds the wait ends and
-    the change is kept for a later write instead. */
-class CrossProcessLock
+/** Makes the folder and its parents. Another process may make one of them at the same
+    moment, which fails our mkdir; the folder is there all the same. */
+bool createFolder (const juce::File& folder)
 {
-public:
-    explicit CrossProcessLock (const juce::File& lockFile)
-    {
-        // A lock file that another account created may be read-only to us; flock() works
-        // on a read-only descriptor too.
-        const auto path = lockFile.getFullPathName().toRawUTF8();
-        descriptor = ::open (path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (descriptor < 0)
-            descriptor = ::open (path, O_RDONLY | O_CLOEXEC);
-
-        constexpr int attempts = 400;
-        constexpr int pauseMs = 5;
-        for (int i = 0; descriptor >= 0 && i < attempts; ++i)
-        {
-            if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0)
-            {
-                locked = true;
-                return;
-            }
-            juce::Thread::sleep (pauseMs);
-        }
-    }
-
-    ~CrossProcessLock()
-    {
-        if (descriptor >= 0)
-            ::close (descriptor); // releases the lock
-    }
-
-    CrossProcessLock (const CrossProcessLock&) = delete;
-    CrossProcessLock& operator= (const CrossProcessLock&) = delete;
-
-    bool isLocked() const noexcept { return locked; }
-
-private:
-    int descriptor = -1;
-    bool locked = false;
-};
+    if (folder.isDirectory())
+        return true;
+    const auto parent = folder.getParentDirectory();
+    if (parent == folder || ! createFolder (parent))
+        return false;
+    return folder.createDirectory().wasOk() || folder.isDirectory();
+}
 } // namespace
 
-SettingsFile::SettingsFile (juce::File fileToUse)
-    : file (std::move (fileToUse)), lockFile (file.getSiblingFile (file.getFileName() + ".lock"))
+struct SettingsFile::OnDisk
 {
-}
-
-juce::StringPairArray SettingsFile::readFromDisk() const
-{
-    juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || file.getSize() > static_cast<juce::int64> (SettingsFileFormat::maxFileBytes) ||
-        ! file.loadFileAsData (bytes))
-        return juce::StringPairArray (false);
-    auto values = SettingsFileFormat::read (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    return values.has_value() ? *values : juce::StringPairArray (false);
-}
-
-juce::StringPairArray SettingsFile::withUnsavedChanges (juce::StringPairArray values) const
-{
-    for (const auto& [key, text] : unsaved)
+    enum class Condition
     {
-        if (text.has_value())
-            values.set (key, *text);
-        else
-            values.remove (juce::StringRef (key));
+        absent,
+        readable,
+        /** Some entries could not be read. */
+        partlyReadable,
+        /** Not a settings file we can read (damaged, too large). */
+        unreadable,
+        /** There, but its bytes could not be loaded: nothing may replace it. */
+        unloadable
+    };
+
+    Condition condition = Condition::absent;
+    juce::MemoryBlock bytes;
+    juce::StringPairArray values {false};
+};
+
+SettingsFile::SettingsFile (juce::File fileToUse, std::chrono::milliseconds maxWait)
+    : file (std::move (fileToUse)), lockFile (file.getSiblingFile (file.getFileName() + ".lock")), maxLockWait (maxWait)
+{
+}
+
+juce::File SettingsFile::getUnreadableCopy() const
+{
+    return file.getSiblingFile (file.getFileName() + ".unreadable");
+}
+
+SettingsFile::OnDisk SettingsFile::readFromDisk() const
+{
+    using Condition = OnDisk::Condition;
+    OnDisk onDisk;
+    if (! file.existsAsFile())
+        return onDisk;
+    if (file.getSize() > static_cast<juce::int64> (SettingsFileFormat::maxFileBytes))
+    {
+        onDisk.condition = Condition::unreadable;
+        return onDisk;
     }
-    return values;
+    if (! file.loadFileAsData (onDisk.bytes))
+    {
+        onDisk.condition = Condition::unloadable;
+        return onDisk;
+    }
+    const auto contents =
+        SettingsFileFormat::read (static_cast<const char*> (onDisk.bytes.getData()), onDisk.bytes.getSize());
+    if (! contents.has_value())
+    {
+        onDisk.condition = Condition::unreadable;
+        return onDisk;
+    }
+    onDisk.condition = contents->complete ? Condition::readable : Condition::partlyReadable;
+    onDisk.values = contents->values;
+    return onDisk;
+}
+
+bool SettingsFile::keepAside (const OnDisk& onDisk) const
+{
+    switch (onDisk.condition)
+    {
+    case OnDisk::Condition::partlyReadable:
+        // Copied, not moved: other instances keep reading the keys it holds meanwhile.
+        return AtomicFileWriter::replaceWith (getUnreadableCopy(), onDisk.bytes.getData(), onDisk.bytes.getSize());
+    case OnDisk::Condition::unreadable:
+        // Reads as empty where it is, so moving it changes nothing any reader sees.
+        return file.moveFileTo (getUnreadableCopy());
+    case OnDisk::Condition::absent:
+    case OnDisk::Condition::readable:
+    case OnDisk::Condition::unloadable:
+        break;
+    }
+    return true;
 }
 
 juce::StringPairArray SettingsFile::getAllProperties() const
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    return withUnsavedChanges (readFromDisk());
+    return readFromDisk().values;
 }
 
 juce::String SettingsFile::getValue (const juce::String& key, const juce::String& defaultValue) const
@@ -103,51 +113,42 @@ bool SettingsFile::containsKey (const juce::String& key) const
 
 bool SettingsFile::setValue (const juce::String& key, const juce::var& value)
 {
-    return change (key, value.toString());
+    if (key.isEmpty())
+        return false;
+    return change ([&] (juce::StringPairArray& values) { values.set (key, value.toString()); });
 }
 
 bool SettingsFile::removeValue (const juce::String& key)
 {
-    return change (key, std::nullopt);
+    if (key.isEmpty())
+        return false;
+    return change ([&] (juce::StringPairArray& values) { values.remove (juce::StringRef (key)); });
 }
 
 bool SettingsFile::clear()
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    const auto visible = withUnsavedChanges (readFromDisk());
-    for (const auto& key : visible.getAllKeys())
-        unsaved[key] = std::nullopt;
-    return saveChanges();
+    return change ([] (juce::StringPairArray& values) { values.clear(); });
 }
 
-bool SettingsFile::change (const juce::String& key, std::optional<juce::String> text)
+bool SettingsFile::change (const std::function<void (juce::StringPairArray&)>& edit)
 {
-    if (key.isEmpty())
+    if (! createFolder (file.getParentDirectory()))
         return false;
-    const std::lock_guard<std::mutex> guard (lock);
-    unsaved[key] = std::move (text);
-    return saveChanges();
-}
-
-bool SettingsFile::saveChanges()
-{
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-    const CrossProcessLock crossProcess (lockFile);
-    if (! crossProcess.isLocked())
+    const SettingsFileLock lock (lockFile, maxLockWait);
+    if (! lock.isLocked())
         return false;
 
     const auto onDisk = readFromDisk();
-    const auto merged = withUnsavedChanges (onDisk);
-    if (merged == onDisk && (file.existsAsFile() || merged.size() == 0))
-    {
-        unsaved.clear();
-        return true;
-    }
-    const auto text = SettingsFileFormat::write (merged);
-    if (! text.has_value() || ! AtomicFileWriter::replaceWith (file, text->data(), text->size()))
+    if (onDisk.condition == OnDisk::Condition::unloadable)
         return false;
-    unsaved.clear();
-    return true;
+    auto changed = onDisk.values;
+    edit (changed);
+    const bool asStored = onDisk.condition == OnDisk::Condition::readable ||
+                          (onDisk.condition == OnDisk::Condition::absent && changed.size() == 0);
+    if (asStored && changed == onDisk.values)
+        return true;
+
+    const auto text = SettingsFileFormat::write (changed);
+    return text.has_value() && keepAside (onDisk) && AtomicFileWriter::replaceWith (file, text->data(), text->size());
 }
 } // namespace zr::tz

@@ -54,30 +54,31 @@ bool isSpace (char c) noexcept
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-/** The value of a character reference's digits ("38" or "x26"), or 0 when it names no
-    character. At most seven digits are read, so nothing overflows. */
-std::uint32_t characterReference (std::string_view digits) noexcept
+/** The number a character reference's digits ("38" or "x26") give, or nothing when they
+    are not digits. At most seven digits are read, so nothing overflows. */
+std::optional<std::uint32_t> referencedNumber (std::string_view digits) noexcept
 {
     constexpr size_t maxDigits = 7;
     const bool hex = ! digits.empty() && digits.front() == 'x';
     if (hex)
         digits.remove_prefix (1);
     if (digits.empty() || digits.size() > maxDigits)
-        return 0;
+        return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : digits)
     {
         const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (c))
                               : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
-            return 0;
+            return std::nullopt;
         value = value * (hex ? 16u : 10u) + static_cast<std::uint32_t> (digit);
     }
-    return isScalarValue (value) ? value : 0;
+    return value;
 }
 
 /** An attribute value's text with its references resolved; nothing when it holds a raw
-    "<" or a reference that names no character. */
+    "<" or a reference that is not well formed. A reference to a number that is no
+    character reads as U+FFFD: JUCE writes a lone surrogate in a text that way. */
 std::optional<juce::String> decodeAttribute (std::string_view raw)
 {
     constexpr size_t maxReferenceLength = 10;
@@ -112,10 +113,10 @@ std::optional<juce::String> decodeAttribute (std::string_view raw)
             decoded += '\'';
         else if (! entity.empty() && entity.front() == '#')
         {
-            const auto character = characterReference (entity.substr (1));
-            if (character == 0)
+            const auto number = referencedNumber (entity.substr (1));
+            if (! number.has_value())
                 return std::nullopt;
-            appendUtf8 (decoded, character);
+            appendUtf8 (decoded, isScalarValue (*number) ? *number : StrictUtf8::replacementCharacter);
         }
         else
             return std::nullopt;
@@ -269,7 +270,7 @@ class PropertiesReader
 public:
     explicit PropertiesReader (Scanner& s) : scanner (s) { }
 
-    std::optional<juce::StringPairArray> read()
+    std::optional<SettingsFileFormat::Contents> read()
     {
         while (! finished)
         {
@@ -281,7 +282,7 @@ public:
             if (! takeMarkup())
                 return std::nullopt;
         }
-        return values;
+        return contents;
     }
 
 private:
@@ -357,23 +358,28 @@ private:
         return tag.name == entryName && commitEntry();
     }
 
-    /** A VALUE entry becomes a key unless it holds content: JUCE stored texts that parse
-        as XML as elements, whose text cannot be told exactly. */
+    /** A VALUE entry with a name and a value becomes a key. Any other entry, and one whose
+        texts cannot be read, is left out and marks the contents incomplete; so is a VALUE
+        that holds content: JUCE stored texts that parse as XML as elements, whose text
+        cannot be told exactly. */
     bool commitEntry()
     {
-        if (entry.name != valueTag || entryHasContent)
-            return true;
-        const auto key = entry.attribute (nameAttribute);
-        const auto value = entry.attribute (valueAttribute);
-        if (! key.has_value() || ! value.has_value())
-            return false;
-        if (key->isNotEmpty())
-            values.set (*key, *value);
+        if (entry.name == valueTag && ! entryHasContent)
+        {
+            const auto key = entry.attribute (nameAttribute);
+            const auto value = entry.attribute (valueAttribute);
+            if (key.has_value() && value.has_value() && key->isNotEmpty())
+            {
+                contents.values.set (*key, *value);
+                return true;
+            }
+        }
+        contents.complete = false;
         return true;
     }
 
     Scanner& scanner;
-    juce::StringPairArray values {false};
+    SettingsFileFormat::Contents contents;
     int depth = 0;
     bool finished = false;
     std::string_view entryName;
@@ -416,7 +422,7 @@ void appendEscaped (std::string& out, const juce::String& text)
 }
 } // namespace
 
-std::optional<juce::StringPairArray> SettingsFileFormat::read (const char* bytes, size_t numBytes)
+std::optional<SettingsFileFormat::Contents> SettingsFileFormat::read (const char* bytes, size_t numBytes)
 {
     if (numBytes > maxFileBytes || std::memchr (bytes, 0, numBytes) != nullptr ||
         ! StrictUtf8::isValid (bytes, numBytes))

@@ -1,7 +1,12 @@
 #include <AudioThreadLog.h>
 #include <ErrorLog.h>
+#include <ErrorLogWriter.h>
+#include <LogLineQueue.h>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 namespace
 {
@@ -48,4 +53,42 @@ TEST (AudioThreadLog, TheWriterThreadWritesQueuedLinesWithoutBeingAsked)
     auto lines = logLines();
     lines.removeRange (0, linesBefore);
     EXPECT_EQ (lines, juce::StringArray ({"Unable to process"}));
+}
+
+TEST (AudioThreadLog, TheWriterSaysHowManyLinesAFullQueueDropped)
+{
+    constexpr std::size_t overflow = 3;
+    static const auto texts = []
+    {
+        std::array<std::string, zr::tz::LogLineQueue::capacity + overflow> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = "Unable to process " + std::to_string (i);
+        return made;
+    }();
+    const auto linesBefore = logLines().size();
+
+    // Filled before a writer sees it, so the drops do not depend on when the writer looks.
+    zr::tz::LogLineQueue queue;
+    queue.beginBlock();
+    for (const auto& text : texts)
+        queue.post (text.c_str());
+    {
+        zr::tz::ErrorLogWriter writer;
+        writer.add (queue);
+        writer.flush();
+        writer.flush(); // nothing new: no second count
+        queue.beginBlock();
+        queue.beginBlock();
+        queue.post ("No processor");
+        writer.remove (queue);
+    }
+
+    juce::StringArray expected;
+    for (std::size_t i = 0; i < zr::tz::LogLineQueue::capacity; ++i)
+        expected.add (texts[i]);
+    expected.add ("3 log lines dropped");
+    expected.add ("No processor");
+    auto lines = logLines();
+    lines.removeRange (0, linesBefore);
+    EXPECT_EQ (lines, expected);
 }

@@ -37,8 +37,8 @@ TEST (SettingsClient, KeysAreSavedAtOnceAndReadBackByANewClient)
 {
     {
         SettingsClient writer ("Corvanta", "varnoth", 1);
-        writer.setValue ("UIWidth", 900, "settings", SettingsClient::allUsers);
-        writer.setValue ("preset_folder", "/tmp/presets", "settings", SettingsClient::currentUser);
+        EXPECT_TRUE (writer.setValue ("UIWidth", 900, "settings", SettingsClient::allUsers));
+        EXPECT_TRUE (writer.setValue ("preset_folder", "/tmp/presets", "settings", SettingsClient::currentUser));
         EXPECT_TRUE (writer.getSettingsFile ("settings", SettingsClient::allUsers).existsAsFile());
     }
     SettingsClient reader ("Corvanta", "varnoth", 1);
@@ -49,6 +49,25 @@ TEST (SettingsClient, KeysAreSavedAtOnceAndReadBackByANewClient)
     EXPECT_TRUE (reader.containsKey ("UIWidth", "settings"));
     // containsKey only looks at the all-users store.
     EXPECT_FALSE (reader.containsKey ("preset_folder", "settings"));
+}
+
+TEST (SettingsClient, AWriteThatCannotReachTheDiskIsReportedAndReadsAsStored)
+{
+    // A file where the settings folder belongs stops the write even for an account that
+    // permissions do not stop.
+    SettingsClient client ("Blocked", "varnoth", 1);
+    const auto folder = client.getSettingsFile ("settings", SettingsClient::currentUser).getParentDirectory();
+    ASSERT_TRUE (folder.getParentDirectory().createDirectory());
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
+
+    EXPECT_FALSE (client.setValue ("preset_folder", "/chosen", "settings", SettingsClient::currentUser));
+    EXPECT_EQ (client.getValue ("preset_folder", "default", "settings", SettingsClient::currentUser).toString(),
+               "default");
+    EXPECT_TRUE (folder.deleteFile());
+    EXPECT_TRUE (client.setValue ("preset_folder", "/chosen", "settings", SettingsClient::currentUser));
+    EXPECT_EQ (client.getValue ("preset_folder", "default", "settings", SettingsClient::currentUser).toString(),
+               "/chosen");
+    EXPECT_TRUE (folder.deleteRecursively());
 }
 
 TEST (SettingsClient, ACorruptFileStartsEmpty)
@@ -152,6 +171,7 @@ TEST_P (SettingsClientHostileFile, ReadsAsAbsentWithoutHarm)
     SettingsClient reader ("Corvanta", "varnoth", 1);
     EXPECT_EQ (reader.getValue ("UIWidth", "absent", hostileStore, SettingsClient::allUsers).toString(), "640");
     file.deleteFile();
+    reader.getPropertiesFile (hostileStore, SettingsClient::allUsers).getUnreadableCopy().deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -175,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P (
                          {{"lastversion", nullptr}}},
         HostileSettings {"ReferenceToNoCharacter",
                          "<PROPERTIES><VALUE name=\"lastversion\" val=\"&#0;&#x110000;\"/></PROPERTIES>",
-                         {{"lastversion", nullptr}}},
+                         {{"lastversion", "\xef\xbf\xbd\xef\xbf\xbd"}}},
         HostileSettings {"HugeReference",
                          "<PROPERTIES><VALUE name=\"lastversion\" val=\"&#99999999999999999999;\"/></PROPERTIES>",
                          {{"lastversion", nullptr}}},

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the plug-in as a settings file of either scope (the first byte
 // picks it). Reading must never crash, hang or over-read, the update check's readings of
-// the stored answer must cope with whatever was read, and after a change is saved a fresh
-// reader sees every value that was read with the same text.
+// the stored answer must cope with whatever was read, a change must be saved, and after it
+// a fresh reader sees every value that was read with the same text.
 #include "FuzzEnvironment.h"
 
 #include <ProductInfo.h>
@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* bytes, std::size_t si
         auto reader = makeClient();
         readStoredAnswer (*reader);
         const auto read = readAll (*reader, scope);
-        reader->setValue (probeKey, "1", storeName, scope);
+        if (! reader->setValue (probeKey, "1", storeName, scope))
+            failInvariant ("a change could not be saved");
 
         auto again = makeClient();
         const auto reread = readAll (*again, scope);
@@ -67,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* bytes, std::size_t si
             failInvariant ("a saved value was lost");
     }
     file.deleteFile();
+    makeClient()->getPropertiesFile (storeName, scope).getUnreadableCopy().deleteFile();
     return 0;
 }
