@@ -112,18 +112,22 @@ public:
     /** The preset folder's path as stored in the per-user settings ("preset_folder"), or
         the default folder under the documents folder. Neither checked nor created. */
     juce::String getPresetFolder();
-    /** Stores the path as the preset folder when it names an existing folder. */
-    void setPresetFolder (const juce::String& path);
+    /** Stores the path as the preset folder when it names an existing folder. Fails, saying
+        why, when the path is refused or the settings cannot be written; the folder stored
+        before then stays the preset folder. */
+    juce::Result setPresetFolder (const juce::String& path);
     /** Installs the preset file's tree (its root properties give way to the live state's)
         and makes it the current preset. False, with nothing changed, for a missing or
         damaged file. */
     bool loadPreset (const juce::String& path);
     /** Writes the live state, with its latest parameter values, to the file; with
-        makeCurrent the file becomes the current preset. False, with nothing changed, when
-        the file cannot be written. */
-    bool savePreset (const juce::String& path, bool makeCurrent);
-    /** Copies the factory presets into the preset folder, creating it. */
-    void installFactoryPresets();
+        makeCurrent the file becomes the current preset. A file directly in the preset
+        folder makes that folder when it is missing. Fails, saying why, with nothing
+        changed, when the file cannot be written. */
+    juce::Result savePreset (const juce::String& path, bool makeCurrent);
+    /** Copies the factory presets into the preset folder, creating it. Fails, saying why,
+        when there are none or the copy stops; the files copied so far stay. */
+    juce::Result installFactoryPresets();
     /** The current preset name and, through isModified, whether the state differs from it. */
     juce::String getCurrentPreset (bool& isModified) const;
     static juce::String getDefaultPresetName();

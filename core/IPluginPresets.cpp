@@ -25,11 +25,21 @@ juce::File IPlugin::getPresetFolderFile()
     return PresetFiles::folderFromText (getPresetFolder());
 }
 
-void IPlugin::setPresetFolder (const juce::String& path)
+juce::Result IPlugin::setPresetFolder (const juce::String& path)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).isDirectory())
-        return;
-    getPropertiesFile (settingsStore, currentUser).setValue (presetFolderKey, path);
+        return juce::Result::fail ("\"" + path + "\" is not an existing folder.");
+
+    // Written through a store of its own: the shared store keeps a change it could not write
+    // and goes on showing it, but a folder that is not stored must not be used or shown.
+    SettingsFile store (getSettingsFile (settingsStore, currentUser));
+    if (store.setValue (presetFolderKey, path))
+        return juce::Result::ok();
+
+    const auto notWritten = "The settings file \"" + store.getFile().getFullPathName() + "\" could not be written";
+    if (const auto folder = PresetFiles::makeFolder (store.getFile().getParentDirectory()); folder.failed())
+        return juce::Result::fail (notWritten + ". " + folder.getErrorMessage());
+    return juce::Result::fail (notWritten + ": another program may be holding it, or its folder may not be writable.");
 }
 
 bool IPlugin::loadPreset (const juce::String& path)
@@ -57,11 +67,17 @@ bool IPlugin::loadPreset (const juce::String& path)
     return true;
 }
 
-bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
+juce::Result IPlugin::savePreset (const juce::String& path, bool makeCurrent)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
-        return false;
+        return juce::Result::fail ("\"" + path + "\" is not a full path.");
     const juce::File file (path);
+
+    // A new user's preset folder does not exist until something is saved into it.
+    const auto presetFolder = getPresetFolderFile();
+    if (file.getParentDirectory() == presetFolder)
+        if (auto made = PresetFiles::makeFolder (presetFolder); made.failed())
+            return made;
 
     // A fresh copy: it carries the parameter values of the last moments, which the live
     // tree receives only when the value-tree state next flushes.
@@ -70,13 +86,13 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
         const juce::ScopedLock lock (stateLock);
         content = valueTreeState.copyState();
     }
-    if (! PresetFiles::writeTree (content, file))
-        return false;
+    if (auto written = PresetFiles::writeTree (content, file); written.failed())
+        return written;
 
     if (makeCurrent)
     {
         const juce::ScopedLock lock (stateLock);
-        presetCurrent = PresetFiles::presetName (file, getPresetFolderFile());
+        presetCurrent = PresetFiles::presetName (file, presetFolder);
         // The file's root properties never count: the snapshot takes the live ones, the
         // new name among them.
         presetSnapshot = content;
@@ -84,14 +100,21 @@ bool IPlugin::savePreset (const juce::String& path, bool makeCurrent)
         modified = ! areEquivalent (valueTreeState.state, presetSnapshot);
         listeners.call ([] (Listener& l) { l.pluginStateChanged(); });
     }
-    return true;
+    return juce::Result::ok();
 }
 
-void IPlugin::installFactoryPresets()
+juce::Result IPlugin::installFactoryPresets()
 {
     const auto source = PresetFiles::factoryFolder();
-    if (source.isDirectory())
-        source.copyDirectoryTo (getPresetFolderFile());
+    if (! source.isDirectory())
+        return juce::Result::fail ("No factory presets were found in \"" + source.getFullPathName() + "\".");
+    const auto target = getPresetFolderFile();
+    if (auto made = PresetFiles::makeFolder (target); made.failed())
+        return made;
+    if (! source.copyDirectoryTo (target))
+        return juce::Result::fail ("Copying the factory presets into \"" + target.getFullPathName() +
+                                   "\" stopped at a file that could not be written.");
+    return juce::Result::ok();
 }
 
 juce::String IPlugin::getCurrentPreset (bool& isModified) const

@@ -12,6 +12,15 @@
 
 namespace zr::tz
 {
+namespace
+{
+/** A path as messages show it. */
+juce::String quoted (const juce::File& file)
+{
+    return "\"" + file.getFullPathName() + "\"";
+}
+} // namespace
+
 juce::File PresetFiles::defaultFolder()
 {
     return PlatformFolders::documents().getChildFile (product::manufacturer).getChildFile (product::name);
@@ -68,14 +77,47 @@ bool PresetFiles::isReadOnlyFile (const juce::File& file)
     return ! anyWriteBit || ! file.hasWriteAccess();
 }
 
-bool PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
+juce::Result PresetFiles::writeTree (const juce::ValueTree& tree, const juce::File& file)
 {
-    if (file == juce::File() || file.isDirectory() || isReadOnlyFile (file) ||
-        ! file.getParentDirectory().isDirectory())
-        return false;
+    const auto folder = file.getParentDirectory();
+    if (file == juce::File())
+        return juce::Result::fail ("No file was named.");
+    if (file.isDirectory())
+        return juce::Result::fail (quoted (file) + " is a folder.");
+    if (isReadOnlyFile (file))
+        return juce::Result::fail (quoted (file) + " is read-only.");
+    if (folder.existsAsFile())
+        return juce::Result::fail (quoted (folder) + " is a file, not a folder.");
+    if (! folder.isDirectory())
+        return juce::Result::fail ("The folder " + quoted (folder) + " does not exist.");
 
     juce::MemoryOutputStream content;
     tree.writeToStream (content);
-    return AtomicFileWriter::replaceWith (file, content.getData(), content.getDataSize());
+    if (AtomicFileWriter::replaceWith (file, content.getData(), content.getDataSize()))
+        return juce::Result::ok();
+    if (! folder.hasWriteAccess())
+        return juce::Result::fail ("The folder " + quoted (folder) + " is not writable.");
+    return juce::Result::fail (quoted (file) + " could not be written: its folder may not accept new files, " +
+                               "or the disk may be full.");
+}
+
+juce::Result PresetFiles::makeFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return juce::Result::ok();
+
+    auto existing = folder;
+    while (! existing.exists() && existing.getParentDirectory() != existing)
+        existing = existing.getParentDirectory();
+    if (existing == folder && folder.existsAsFile())
+        return juce::Result::fail (quoted (folder) + " is a file, not a folder.");
+    if (existing.existsAsFile())
+        return juce::Result::fail ("The folder " + quoted (folder) + " cannot be made: " + quoted (existing) +
+                                   " is a file, not a folder.");
+
+    const auto made = folder.createDirectory();
+    if (made.failed())
+        return juce::Result::fail ("The folder " + quoted (folder) + " could not be made: " + made.getErrorMessage());
+    return juce::Result::ok();
 }
 } // namespace zr::tz

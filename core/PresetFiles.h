@@ -50,8 +50,12 @@ public:
 
     /** Writes the tree to the file, replacing it whole (AtomicFileWriter), so a failed write
         (a missing folder, no permission, a full disk, a write cut short) leaves any earlier
-        file as it was. False when the target is a folder or a read-only file, or when
-        anything fails. */
-    [[nodiscard]] static bool writeTree (const juce::ValueTree& tree, const juce::File& file);
+        file as it was. Fails, saying why in words a user can act on, when the target is a
+        folder or a read-only file, when its folder is missing, or when the write fails. */
+    [[nodiscard]] static juce::Result writeTree (const juce::ValueTree& tree, const juce::File& file);
+
+    /** Makes the folder and any missing folders above it; fails, saying why, when one of
+        them cannot be made (a file in the way, no permission). */
+    [[nodiscard]] static juce::Result makeFolder (const juce::File& folder);
 };
 } // namespace zr::tz

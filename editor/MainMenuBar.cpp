@@ -107,9 +107,10 @@ MainMenuBar::~MainMenuBar()
     plugin.getUndoManager().removeChangeListener (this);
     // An open preset or information menu closes with the window.
     juce::PopupMenu::dismissAllActiveMenus();
-    // So do a file chooser and a question; their answers find the bar gone and do nothing.
+    // So do a file chooser and a question or message; their answers find the bar gone and do
+    // nothing.
     fileChooser.reset();
-    replaceBox.reset();
+    alertBox.reset();
     cancelPendingUpdate();
 }
 

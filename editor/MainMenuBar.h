@@ -112,6 +112,9 @@ protected:
     /** Asks without blocking whether the existing file may be replaced; onAnswer runs with
         the answer unless the bar was deleted meanwhile. Tests answer here in place of a box. */
     virtual void askToReplace (const juce::File& file, std::function<void (bool replace)> onAnswer);
+    /** Tells the user, without blocking, that something they asked for did not happen and
+        why. Tests read the message here in place of a box. */
+    virtual void reportFailure (const juce::String& title, const juce::String& message);
 
 private:
     /** Brings every button up to date from the plug-in and the preset list as last read,
@@ -123,12 +126,17 @@ private:
     void handlePresetMenuResult (int itemId, const juce::Array<juce::File>& pathsShown);
     void saveAs();
     void saveChosenFile (const juce::File& file);
+    void saveAsDefault();
+    void restoreFactoryPresets();
     void choosePresetFolder();
     void setChosenPresetFolder (const juce::File& chosen);
     bool addPresetFolderTree (const juce::File& folder, juce::PopupMenu& menu, const juce::File& presetFolder,
                               const juce::String& currentPreset, bool isModified, juce::StringArray& visitedFolders);
     void stepPreset (int step);
     juce::File getPresetFolderFile() const;
+    /** Shows the box in front of the window; onResult runs with the button's result, after the
+        box is gone, unless the bar was deleted meanwhile. */
+    void showAlertBox (std::unique_ptr<juce::AlertWindow> box, std::function<void (int result)> onResult);
 
     IPlugin& plugin;
     InfoMenu infoMenu;
@@ -149,8 +157,8 @@ private:
     juce::CriticalSection displayLock;
     /** The open chooser; launchAsync needs it alive until it answers. Deleting it closes it. */
     std::unique_ptr<juce::FileChooser> fileChooser;
-    /** The open question whether to replace a file; deleting it closes it. */
-    std::unique_ptr<juce::AlertWindow> replaceBox;
+    /** The question or message on screen; deleting it closes it. */
+    std::unique_ptr<juce::AlertWindow> alertBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenuBar)
 };

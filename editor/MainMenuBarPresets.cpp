@@ -1,6 +1,7 @@
 // The preset menu of the menu bar: the folder tree, the commands behind it and the arrows.
 #include "MainMenuBar.h"
 #include "PresetFolderScan.h"
+#include "ProvisionalFolder.h"
 
 #include <PlatformFolders.h>
 #include <PresetFiles.h>
@@ -127,10 +128,10 @@ void MainMenuBar::handlePresetMenuResult (int itemId, const juce::Array<juce::Fi
         choosePresetFolder();
         return;
     case setAsDefaultId:
-        plugin.savePreset (PresetFiles::defaultPresetFile (getPresetFolderFile()).getFullPathName(), false);
+        saveAsDefault();
         return;
     case restoreFactoryPresetsId:
-        plugin.installFactoryPresets();
+        restoreFactoryPresets();
         return;
     default:
         break;
@@ -145,11 +146,16 @@ void MainMenuBar::handlePresetMenuResult (int itemId, const juce::Array<juce::Fi
 
 void MainMenuBar::saveAs()
 {
-    const ChooserRequest request {"Save preset as...", getPresetFolderFile(), presetPattern,
+    // A dialog opens in its folder only when that exists: in a new user's missing preset
+    // folder it would open in the folder above, and a typed name would land there. The
+    // folder is made for the dialog and removed again when nothing was saved into it.
+    const auto presetFolder = getPresetFolderFile();
+    auto provisional = std::make_shared<ProvisionalFolder> (presetFolder);
+    const ChooserRequest request {"Save preset as...", presetFolder, presetPattern,
                                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                                       juce::FileBrowserComponent::warnAboutOverwriting};
     launchFileChooser (request,
-                       [this] (const juce::Array<juce::File>& chosen)
+                       [this, provisional = std::move (provisional)] (const juce::Array<juce::File>& chosen)
                        {
                            if (chosen.isEmpty())
                            {
@@ -180,9 +186,26 @@ void MainMenuBar::saveAs()
 
 void MainMenuBar::saveChosenFile (const juce::File& file)
 {
-    if (PresetFiles::isReadOnlyFile (file))
-        return;
-    plugin.savePreset (file.getFullPathName(), PresetFiles::isInsideFolder (file, getPresetFolderFile()));
+    const auto saved =
+        plugin.savePreset (file.getFullPathName(), PresetFiles::isInsideFolder (file, getPresetFolderFile()));
+    if (saved.failed())
+        reportFailure ("Preset not saved", "The preset \"" + file.getFileNameWithoutExtension() +
+                                               "\" could not be saved.\n\n" + saved.getErrorMessage());
+}
+
+void MainMenuBar::saveAsDefault()
+{
+    const auto file = PresetFiles::defaultPresetFile (getPresetFolderFile());
+    if (const auto saved = plugin.savePreset (file.getFullPathName(), false); saved.failed())
+        reportFailure ("Default preset not saved",
+                       "The default preset could not be saved.\n\n" + saved.getErrorMessage());
+}
+
+void MainMenuBar::restoreFactoryPresets()
+{
+    if (const auto restored = plugin.installFactoryPresets(); restored.failed())
+        reportFailure ("Factory presets not restored",
+                       "The factory presets could not be restored.\n\n" + restored.getErrorMessage());
 }
 
 void MainMenuBar::choosePresetFolder()
@@ -203,8 +226,21 @@ void MainMenuBar::choosePresetFolder()
 
 void MainMenuBar::setChosenPresetFolder (const juce::File& chosen)
 {
-    if (chosen.hasWriteAccess() && ! isRefusedPresetFolder (chosen))
-        plugin.setPresetFolder (chosen.getFullPathName());
+    const auto& path = chosen.getFullPathName();
+    juce::String whyNot;
+    if (isRefusedPresetFolder (chosen))
+        whyNot = "It holds more than presets: choose a folder of its own, not the home folder or the top of a disk.";
+    else if (! chosen.hasWriteAccess())
+        whyNot = "It is not writable.";
+    else if (const auto stored = plugin.setPresetFolder (path); stored.failed())
+        whyNot = stored.getErrorMessage();
+    if (whyNot.isEmpty())
+        return;
+
+    // The folder named last is read back from the settings: the one really stored.
+    reportFailure ("Preset folder not changed", "\"" + path + "\" was not made the preset folder.\n\n" + whyNot +
+                                                    "\n\nThe preset folder is still \"" + plugin.getPresetFolder() +
+                                                    "\".");
 }
 
 void MainMenuBar::launchFileChooser (const ChooserRequest& request, ChooserCallback onChosen)
@@ -222,23 +258,39 @@ void MainMenuBar::launchFileChooser (const ChooserRequest& request, ChooserCallb
 
 void MainMenuBar::askToReplace (const juce::File& file, std::function<void (bool)> onAnswer)
 {
-    replaceBox = std::make_unique<juce::AlertWindow> (
+    auto box = std::make_unique<juce::AlertWindow> (
         "Replace preset", "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
         juce::MessageBoxIconType::WarningIcon, this);
-    replaceBox->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    replaceBox->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    replaceBox->enterModalState (
-        true,
-        juce::ModalCallbackFunction::create (
-            [safeThis = juce::Component::SafePointer<MainMenuBar> (this), onAnswer = std::move (onAnswer)] (int result)
-            {
-                if (safeThis == nullptr)
-                    return;
-                // Leaving the modal state leaves the window on screen: an answered question goes.
-                safeThis->replaceBox.reset();
-                onAnswer (result == 1);
-            }),
-        false);
+    box->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    box->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    showAlertBox (std::move (box), [onAnswer = std::move (onAnswer)] (int result) { onAnswer (result == 1); });
+}
+
+void MainMenuBar::reportFailure (const juce::String& title, const juce::String& message)
+{
+    auto box = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::WarningIcon, this);
+    box->addButton (juce::translate ("OK"), 0, juce::KeyPress (juce::KeyPress::returnKey),
+                    juce::KeyPress (juce::KeyPress::escapeKey));
+    showAlertBox (std::move (box), [] (int) {});
+}
+
+void MainMenuBar::showAlertBox (std::unique_ptr<juce::AlertWindow> box, std::function<void (int)> onResult)
+{
+    alertBox = std::move (box);
+    alertBox->enterModalState (true,
+                               juce::ModalCallbackFunction::create (
+                                   [safeThis = juce::Component::SafePointer<MainMenuBar> (this), shown = alertBox.get(),
+                                    onResult = std::move (onResult)] (int result)
+                                   {
+                                       if (safeThis == nullptr)
+                                           return;
+                                       // Leaving the modal state leaves the window on screen: an
+                                       // answered box goes, unless another one has taken its place.
+                                       if (safeThis->alertBox.get() == shown)
+                                           safeThis->alertBox.reset();
+                                       onResult (result);
+                                   }),
+                               false);
 }
 
 void MainMenuBar::loadNextPreset()

@@ -170,6 +170,72 @@ TEST_F (IPluginPresets, SetAsDefaultWritesTheDefaultFileAndKeepsTheName)
     EXPECT_TRUE (isModified());
 }
 
+class IPluginSaveIntoMissingFolder : public IPluginPresets, public ::testing::WithParamInterface<bool>
+{
+protected:
+    /** The stored preset folder removed, or, for a new user, no folder stored and neither
+        the default folder nor its parent there. */
+    juce::File missingPresetFolder()
+    {
+        if (! GetParam())
+        {
+            presetFolder.deleteRecursively();
+            return presetFolder;
+        }
+        userSettingsFile().deleteFile();
+        auto folder = PresetFiles::defaultFolder();
+        folder.getParentDirectory().deleteRecursively();
+        return folder;
+    }
+};
+
+// A new user has no preset folder until the first save, which makes it.
+TEST_P (IPluginSaveIntoMissingFolder, MakesThePresetFolderAndTheFileBecomesCurrent)
+{
+    const auto folder = missingPresetFolder();
+    ASSERT_EQ (plugin->getPresetFolder(), folder.getFullPathName());
+    ASSERT_FALSE (folder.exists());
+    plugin->setPlain (1, 65.0f);
+
+    const auto saved = plugin->savePreset (folder.getChildFile ("First.zrp").getFullPathName(), true);
+
+    EXPECT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+    EXPECT_FLOAT_EQ (fileValue (readBack (folder.getChildFile ("First.zrp")), "cutoff_Hz"), 65.0f);
+    EXPECT_EQ (currentName(), "First");
+    EXPECT_FALSE (isModified());
+    folder.deleteRecursively();
+    EXPECT_TRUE (plugin->savePreset (PresetFiles::defaultPresetFile (folder).getFullPathName(), false));
+    folder.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginSaveIntoMissingFolder, ::testing::Bool(),
+                          [] (const ::testing::TestParamInfo<bool>& caseInfo)
+                          { return std::string (caseInfo.param ? "DefaultFolderOfANewUser" : "StoredFolderRemoved"); });
+
+TEST_F (IPluginPresets, AFolderThatCannotBeStoredIsNeitherUsedNorStoredLater)
+{
+    const auto chosen = presetFolder.getSiblingFile ("chosen");
+    ASSERT_TRUE (chosen.createDirectory());
+    // A file where the settings folder should be: no one can write the settings.
+    const auto settingsFolder = userSettingsFile().getParentDirectory();
+    ASSERT_TRUE (settingsFolder.deleteRecursively());
+    ASSERT_TRUE (settingsFolder.replaceWithText ("in the way"));
+    const auto before = plugin->getPresetFolder();
+
+    const auto stored = plugin->setPresetFolder (chosen.getFullPathName());
+    EXPECT_TRUE (stored.failed());
+    EXPECT_TRUE (stored.getErrorMessage().contains ("\"" + userSettingsFile().getFullPathName() + "\""))
+        << stored.getErrorMessage();
+    EXPECT_EQ (plugin->getPresetFolder(), before);
+
+    // Nor does the refused folder go out with the next setting that is written.
+    ASSERT_TRUE (settingsFolder.deleteFile());
+    ASSERT_TRUE (plugin->getPropertiesFile ("settings", TestPlugin::currentUser).setValue ("other", 1));
+    EXPECT_EQ (plugin->getPresetFolder(), before);
+    EXPECT_EQ (TestPlugin().getPresetFolder(), before);
+    chosen.deleteRecursively();
+}
+
 TEST_F (IPluginPresets, SavingOverALongerFileLeavesNoOldBytes)
 {
     const auto file = presetFolder.getChildFile ("Long.zrp");
@@ -201,6 +267,8 @@ struct UnwritableTarget
 {
     const char* what;
     std::function<juce::File (const juce::File& folder)> make;
+    /** What the failure must say. */
+    const char* reason;
 };
 
 void PrintTo (const UnwritableTarget& t, std::ostream* os)
@@ -213,8 +281,9 @@ class IPluginFailedSave : public IPluginPresets, public ::testing::WithParamInte
 };
 
 // The process may run as an administrator, for whom every file is writable; these targets
-// fail for everyone: a missing folder, a path that is a folder, and a file without any
-// write permission bit (the read-only attribute).
+// fail for everyone: a missing folder below the preset folder (only the preset folder
+// itself is made), a path that is a folder, a file without any write permission bit (the
+// read-only attribute), and a preset folder that a file stands in the place of.
 TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 {
     const auto loaded = writePreset ("Deep.zrp", stateWith (1, 155.0f));
@@ -224,7 +293,9 @@ TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 
     const auto target = GetParam().make (presetFolder);
     const auto contentBefore = target.existsAsFile() ? target.loadFileAsString() : juce::String();
-    EXPECT_FALSE (plugin->savePreset (target.getFullPathName(), true));
+    const auto saved = plugin->savePreset (target.getFullPathName(), true);
+    EXPECT_TRUE (saved.failed());
+    EXPECT_TRUE (saved.getErrorMessage().contains (GetParam().reason)) << saved.getErrorMessage();
     EXPECT_EQ (currentName(), "Deep");
     EXPECT_TRUE (isModified());
     if (target.existsAsFile())
@@ -239,24 +310,35 @@ TEST_P (IPluginFailedSave, ReturnsFalseAndKeepsNameSnapshotAndFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P (IPluginPresets, IPluginFailedSave,
-                          ::testing::Values (UnwritableTarget {"MissingFolder", [] (const juce::File& folder)
-                                                               { return folder.getChildFile ("nowhere/New.zrp"); }},
+                          ::testing::Values (UnwritableTarget {"MissingFolder",
+                                                               [] (const juce::File& folder)
+                                                               { return folder.getChildFile ("nowhere/New.zrp"); },
+                                                               "does not exist"},
                                              UnwritableTarget {"PathIsAFolder",
                                                                [] (const juce::File& folder)
                                                                {
-                                                                   const auto target =
-                                                                       folder.getChildFile ("Folder.zrp");
+                                                                   auto target = folder.getChildFile ("Folder.zrp");
                                                                    target.createDirectory();
                                                                    return target;
-                                                               }},
-                                             UnwritableTarget {"ReadOnlyFile", [] (const juce::File& folder)
+                                                               },
+                                                               "is a folder"},
+                                             UnwritableTarget {"ReadOnlyFile",
+                                                               [] (const juce::File& folder)
                                                                {
-                                                                   const auto target =
-                                                                       folder.getChildFile ("Locked.zrp");
+                                                                   auto target = folder.getChildFile ("Locked.zrp");
                                                                    target.replaceWithText ("keep me");
                                                                    ::chmod (target.getFullPathName().toRawUTF8(), 0444);
                                                                    return target;
-                                                               }}));
+                                                               },
+                                                               "is read-only"},
+                                             UnwritableTarget {"PresetFolderIsAFile",
+                                                               [] (const juce::File& folder)
+                                                               {
+                                                                   folder.deleteRecursively();
+                                                                   folder.replaceWithText ("in the way");
+                                                                   return folder.getChildFile ("New.zrp");
+                                                               },
+                                                               "is a file, not a folder"}));
 
 struct BrokenFile
 {
@@ -305,17 +387,26 @@ INSTANTIATE_TEST_SUITE_P (
                        BrokenFile {"text",
                                    [] (const juce::File& folder, const juce::ValueTree&)
                                    {
-                                       const auto file = folder.getChildFile ("Text.zrp");
+                                       auto file = folder.getChildFile ("Text.zrp");
                                        file.replaceWithText ("hello");
                                        return file;
                                    }},
                        BrokenFile {"truncated", [] (const juce::File& folder, const juce::ValueTree& real)
                                    {
                                        const auto block = toBlock (real);
-                                       const auto file = folder.getChildFile ("Cut.zrp");
+                                       auto file = folder.getChildFile ("Cut.zrp");
                                        file.replaceWithData (block.getData(), block.getSize() - 5);
                                        return file;
                                    }}));
+
+TEST_F (IPluginPresets, RestoringFactoryPresetsThatAreMissingSaysWhere)
+{
+    const auto factory = PresetFiles::factoryFolder();
+    factory.deleteRecursively();
+    const auto restored = plugin->installFactoryPresets();
+    EXPECT_TRUE (restored.failed());
+    EXPECT_TRUE (restored.getErrorMessage().contains ("\"" + factory.getFullPathName() + "\""));
+}
 
 TEST_F (IPluginPresets, FactoryPresetsAreCopiedIntoTheFolderCreatingIt)
 {
@@ -329,7 +420,7 @@ TEST_F (IPluginPresets, FactoryPresetsAreCopiedIntoTheFolderCreatingIt)
     const auto userFolder = presetFolder;
     userFolder.getChildFile ("Mine.zrp").replaceWithText ("mine");
     userFolder.getChildFile ("Warm.zrp").replaceWithText ("user warm");
-    plugin->installFactoryPresets();
+    EXPECT_TRUE (plugin->installFactoryPresets());
     EXPECT_EQ (userFolder.getChildFile ("Warm.zrp").loadFileAsString(), "factory warm");
     EXPECT_EQ (userFolder.getChildFile ("Bass/Deep.zrp").loadFileAsString(), "factory deep");
     EXPECT_EQ (userFolder.getChildFile ("Mine.zrp").loadFileAsString(), "mine");
@@ -339,7 +430,7 @@ TEST_F (IPluginPresets, FactoryPresetsAreCopiedIntoTheFolderCreatingIt)
     TestPlugin fresh;
     const auto defaultFolder = PresetFiles::defaultFolder();
     defaultFolder.deleteRecursively();
-    fresh.installFactoryPresets();
+    EXPECT_TRUE (fresh.installFactoryPresets());
     EXPECT_TRUE (defaultFolder.getChildFile ("Bass/Deep.zrp").existsAsFile());
     defaultFolder.deleteRecursively();
     factory.deleteRecursively();

@@ -55,7 +55,7 @@ protected:
     /** Writes a tree as a preset file below the preset folder. */
     juce::File writePreset (const juce::String& relativePath, const juce::ValueTree& tree) const
     {
-        const auto file = presetFolder.getChildFile (relativePath);
+        auto file = presetFolder.getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
         const auto block = toBlock (tree);
         EXPECT_TRUE (file.replaceWithData (block.getData(), block.getSize()));

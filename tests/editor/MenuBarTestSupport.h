@@ -42,7 +42,15 @@ private:
     ChooserCallback pendingChooser;
 };
 
-/** A menu bar whose file choosers and questions are answered by the test. */
+/** A failure the bar reported to the user. */
+struct ReportedFailure
+{
+    juce::String title;
+    juce::String message;
+};
+
+/** A menu bar whose file choosers and questions are answered by the test, and whose
+    failure messages the test reads. */
 class TestMenuBar : public ChooserAnsweringMenuBar
 {
 public:
@@ -50,6 +58,8 @@ public:
 
     /** The files asked about, in order. */
     juce::Array<juce::File> replaceQuestions;
+    /** The failures reported, in order. */
+    std::vector<ReportedFailure> failures;
 
     void answerReplaceQuestion (bool replace)
     {
@@ -66,9 +76,100 @@ protected:
         pendingQuestion = std::move (onAnswer);
     }
 
+    void reportFailure (const juce::String& title, const juce::String& message) override
+    {
+        failures.push_back ({title, message});
+    }
+
 private:
     std::function<void (bool)> pendingQuestion;
 };
+
+/** A window holding a menu bar where the editor holds it. */
+template <typename Bar> class BarWindow : public juce::Component
+{
+public:
+    explicit BarWindow (IPlugin& plugin) : bar (plugin, this)
+    {
+        setSize (765, 597);
+        bar.setBounds (337, 16, 420, 36);
+        addAndMakeVisible (bar);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    Bar bar;
+};
+
+/** A press and release of the left button at a point of the screen, delivered through the
+    window's peer as the window system delivers them. */
+inline void clickOnScreen (juce::Component& window, juce::Point<int> screenPoint)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto position = peer->globalToLocal (screenPoint.toFloat());
+    const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+    };
+    const auto now = juce::Time::currentTimeMillis();
+    send ({}, now);
+    send (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now + 1);
+    send ({}, now + 2);
+}
+
+/** The first text button below root with that text. */
+inline juce::TextButton* findButton (juce::Component& root, const juce::String& text)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+        if (auto* found = findButton (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+/** The first component below root of the type. */
+template <typename Type> Type* findChildOfType (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+        if (auto* found = findChildOfType<Type> (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+/** The alert window in front, if one is. */
+inline juce::AlertWindow* frontAlertWindow()
+{
+    return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+}
+
+inline bool isAnAlertWindowOnScreen()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); box != nullptr && box->isVisible())
+            return true;
+    return false;
+}
+
+/** Delivers messages until the condition holds or nothing is left to deliver. */
+template <typename Condition> bool pumpUntil (Condition condition)
+{
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds && ! condition(); ++round)
+        dispatchPendingMessages();
+    return condition();
+}
 
 /** The menu as text: items "text#id", "*" when ticked, "!" when disabled; submenus
     "text>(...)"; separators "-"; entries joined by "|". */

@@ -246,6 +246,7 @@ TEST_P (SaveAsTest, SavesTheChosenFile)
 
     const auto written = base.getChildFile (param.written);
     EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    EXPECT_TRUE (bar->failures.empty());
     EXPECT_EQ (presetName(), param.shownName != nullptr ? param.shownName : "Default Setting");
     // The button shows the file's name alone, without its folders.
     EXPECT_EQ (button ("button preset").getButtonText(), presetName().fromLastOccurrenceOf ("/", false, false));
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P (Answers, SaveAsAddingTheExtensionTest, ::testing::Valu
                           [] (const ::testing::TestParamInfo<bool>& caseInfo)
                           { return std::string (caseInfo.param ? "Replace" : "Cancel"); });
 
-TEST_F (PresetMenuTest, SaveAsOverAReadOnlyFileWritesNothing)
+TEST_F (PresetMenuTest, SaveAsOverAReadOnlyFileWritesNothingAndSaysSo)
 {
     const auto file = presetFolder.getChildFile ("Locked.zrp");
     ASSERT_TRUE (file.replaceWithText ("kept"));
@@ -298,7 +299,32 @@ TEST_F (PresetMenuTest, SaveAsOverAReadOnlyFileWritesNothing)
 
     EXPECT_EQ (file.loadFileAsString(), "kept");
     EXPECT_EQ (presetName(), "Default Setting");
+    ASSERT_EQ (bar->failures.size(), 1u);
+    EXPECT_EQ (bar->failures.front().title, "Preset not saved");
+    EXPECT_TRUE (bar->failures.front().message.contains ("\"" + file.getFullPathName() + "\" is read-only"))
+        << bar->failures.front().message;
     file.setReadOnly (false);
+}
+
+TEST_F (PresetMenuTest, SaveAsOpensInAMissingPresetFolderAndACancelLeavesNoFolderBehind)
+{
+    // A new user's folder: neither it nor the folder above it exist yet.
+    const auto missing = presetFolder.getChildFile ("Corvanta Audio/Varnoth");
+    ASSERT_TRUE (missing.createDirectory());
+    ASSERT_TRUE (plugin->setPresetFolder (missing.getFullPathName()));
+    ASSERT_TRUE (missing.getParentDirectory().deleteRecursively());
+    ASSERT_EQ (plugin->getPresetFolder(), missing.getFullPathName());
+
+    bar->performPresetMenuItem (MainMenuBar::saveAsId);
+
+    ASSERT_EQ (bar->chooserRequests.size(), 1u);
+    EXPECT_EQ (bar->chooserRequests.front().initialLocation, missing);
+    EXPECT_TRUE (missing.isDirectory()) << "the dialog can open only in a folder that exists";
+
+    bar->answerChooser ({});
+    EXPECT_FALSE (missing.getParentDirectory().exists());
+    EXPECT_TRUE (presetFolder.isDirectory());
+    EXPECT_TRUE (bar->failures.empty());
 }
 
 TEST_F (PresetMenuTest, CancelledSaveAsChangesNothingButRefreshesTheBar)
@@ -310,6 +336,16 @@ TEST_F (PresetMenuTest, CancelledSaveAsChangesNothingButRefreshesTheBar)
 
     EXPECT_EQ (presetFolder.findChildFiles (juce::File::findFiles, true).size(), 2);
     EXPECT_EQ (bar->getPresetPaths().size(), 2);
+}
+
+TEST_F (PresetMenuTest, SetAsDefaultMakesAMissingPresetFolder)
+{
+    presetFolder.deleteRecursively();
+
+    bar->performPresetMenuItem (MainMenuBar::setAsDefaultId);
+
+    EXPECT_TRUE (presetFolder.getChildFile ("Default Setting.zrp").existsAsFile());
+    EXPECT_TRUE (bar->failures.empty());
 }
 
 TEST_F (PresetMenuTest, SetAsDefaultWritesTheDefaultPresetAndKeepsTheName)
@@ -376,6 +412,14 @@ TEST_P (SetPresetFolderTest, StoresOnlyAnAcceptableFolder)
     const auto expected = GetParam().accepted ? chosen : presetFolder;
     EXPECT_EQ (plugin->getPresetFolder(), expected.getFullPathName());
     EXPECT_EQ (bar->getPresetPaths().size(), GetParam().accepted ? 0 : 1);
+    // A refusal is told, with the folder that stays.
+    EXPECT_EQ (bar->failures.size(), GetParam().accepted ? 0u : 1u);
+    for (const auto& failure : bar->failures)
+    {
+        EXPECT_EQ (failure.title, "Preset folder not changed");
+        EXPECT_TRUE (failure.message.contains ("\"" + chosen.getFullPathName() + "\""));
+        EXPECT_TRUE (failure.message.endsWith ("still \"" + presetFolder.getFullPathName() + "\"."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -7,22 +7,6 @@ namespace
 using namespace zr::tz;
 using namespace zr::tz::testing;
 
-/** A window holding the menu bar where the editor holds it. */
-class BarWindow : public juce::Component
-{
-public:
-    explicit BarWindow (IPlugin& plugin) : bar (plugin, this)
-    {
-        setSize (765, 597);
-        bar.setBounds (337, 16, 420, 36);
-        addAndMakeVisible (bar);
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ChooserAnsweringMenuBar bar;
-};
-
 enum class Answer
 {
     replaceButton,
@@ -39,52 +23,6 @@ struct AnswerCase
     bool replaces;
 };
 
-/** A press and release of the left button at a point of the screen, delivered through the
-    window's peer as the window system delivers them. */
-void clickOnScreen (juce::Component& window, juce::Point<int> screenPoint)
-{
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto position = peer->globalToLocal (screenPoint.toFloat());
-    const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                time);
-    };
-    const auto now = juce::Time::currentTimeMillis();
-    send ({}, now);
-    send (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now + 1);
-    send ({}, now + 2);
-}
-
-juce::TextButton* findButton (juce::Component& box, const juce::String& text)
-{
-    for (auto* child : box.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child);
-            button != nullptr && button->getButtonText() == text)
-            return button;
-    return nullptr;
-}
-
-bool isAQuestionOnScreen()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); box != nullptr && box->isVisible())
-            return true;
-    return false;
-}
-
-/** Delivers messages until the condition holds or nothing is left to deliver. */
-template <typename Condition> bool pumpUntil (Condition condition)
-{
-    constexpr int rounds = 50;
-    for (int round = 0; round < rounds && ! condition(); ++round)
-        dispatchPendingMessages();
-    return condition();
-}
-
 class PresetReplaceQuestion : public PluginFixture, public ::testing::WithParamInterface<AnswerCase>
 {
 protected:
@@ -93,7 +31,7 @@ protected:
         PluginFixture::SetUp();
         if (! hasDisplay())
             GTEST_SKIP() << "the question is a window: run under a display (scripts/test.sh uses Xvfb)";
-        window = std::make_unique<BarWindow> (*plugin);
+        window = std::make_unique<BarWindow<ChooserAnsweringMenuBar>> (*plugin);
     }
 
     void TearDown() override
@@ -126,7 +64,7 @@ protected:
         }
     }
 
-    std::unique_ptr<BarWindow> window;
+    std::unique_ptr<BarWindow<ChooserAnsweringMenuBar>> window;
 };
 
 TEST_P (PresetReplaceQuestion, AnsweredItClosesAndTheMenuBarWorksAgain)
@@ -138,7 +76,7 @@ TEST_P (PresetReplaceQuestion, AnsweredItClosesAndTheMenuBarWorksAgain)
     window->bar.performPresetMenuItem (MainMenuBar::saveAsId);
     window->bar.answerChooser ({presetFolder.getChildFile ("Mine")});
 
-    auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    auto* box = frontAlertWindow();
     ASSERT_NE (box, nullptr) << "no question was asked";
     EXPECT_EQ (box->getName(), "Replace preset");
     ASSERT_TRUE (box->isOnDesktop() && box->isVisible());
@@ -148,7 +86,7 @@ TEST_P (PresetReplaceQuestion, AnsweredItClosesAndTheMenuBarWorksAgain)
 
     answer (*box, GetParam().answer);
 
-    EXPECT_TRUE (pumpUntil ([] { return ! isAQuestionOnScreen(); })) << "the question stays on screen";
+    EXPECT_TRUE (pumpUntil ([] { return ! isAnAlertWindowOnScreen(); })) << "the question stays on screen";
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ (existing.loadFileAsString() != "old", GetParam().replaces);
     if (window == nullptr)
