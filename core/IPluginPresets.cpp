@@ -30,9 +30,9 @@ juce::Result IPlugin::setPresetFolder (const juce::String& path)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).isDirectory())
         return juce::Result::fail ("\"" + path + "\" is not an existing folder.");
 
-    // Written through a store of its own: the shared store keeps a change it could not write
-    // and goes on showing it, but a folder that is not stored must not be used or shown.
-    SettingsFile store (getSettingsFile (settingsStore, currentUser));
+    // A change the store could not write is dropped, so a folder that is not stored is
+    // neither used nor shown.
+    auto& store = getPropertiesFile (settingsStore, currentUser);
     if (store.setValue (presetFolderKey, path))
         return juce::Result::ok();
 
