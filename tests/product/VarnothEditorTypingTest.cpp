@@ -205,6 +205,18 @@ protected:
             }))
             << "JUCE's own file chooser did not open (a desktop chooser program is used when installed)";
 
+        if (save)
+        {
+            // The chooser opens in the preset folder with no name filled in: give it one.
+            auto* nameBox = findIn (*chooser, [] (juce::Component& c)
+                                    { return dynamic_cast<juce::TextEditor*> (&c) != nullptr && c.isShowing(); });
+            ASSERT_NE (nameBox, nullptr);
+            input.click (nameBox->getScreenBounds().getCentre());
+            input.type ("Typed");
+            ASSERT_TRUE (
+                deliverUntil ([nameBox] { return static_cast<juce::TextEditor*> (nameBox)->getText() == "Typed"; }));
+        }
+
         const auto buttonText = save ? "Save" : "Cancel";
         auto* button = findIn (*chooser,
                                [buttonText] (juce::Component& c)
@@ -215,6 +227,14 @@ protected:
         ASSERT_NE (button, nullptr);
         input.click (button->getScreenBounds().getCentre());
         ASSERT_TRUE (deliverUntil ([this] { return otherWindow() == nullptr; })) << "the chooser stays open";
+
+        if (save)
+        {
+            // Leave the preset folder as the other cases expect it: "Save as..." first in the menu.
+            const auto saved = juce::File (processor.getPresetFolder()).getChildFile ("Typed.zrp");
+            EXPECT_TRUE (saved.existsAsFile());
+            saved.deleteFile();
+        }
     }
 
     /** The preset menu's submenu opened with the mouse, then both closed with Escape. */
