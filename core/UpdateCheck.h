@@ -70,8 +70,8 @@ public:
 #endif
 
     static constexpr int defaultConnectionTimeoutMs = 4000;
-    /** The whole exchange (connection, redirects, transfer) ends by then, counting as no
-        connection, however slowly the server answers. */
+    /** The whole exchange (name lookup, connection, redirects, transfer) ends by then,
+        counting as no connection, however slowly the name service or the server answers. */
     static constexpr int exchangeDeadlineMs = 5000;
     static constexpr int maxRedirects = 5;
     /** An answer younger than this makes isUpdateAvailable use the stored answer. */
@@ -93,13 +93,14 @@ public:
         no connection, without asking). */
     bool checkOnlineWithin (int timeLimitMs);
 
-    /** Ends the online check in progress from any thread, within about a second even while
-        it connects or the server stalls: the check returns as if there were no connection
-        and stores nothing. Without a check in progress this does nothing. */
+    /** Ends the online check in progress from any thread, at once even while the name
+        lookup, the connection or the server stalls: the check returns as if there were no
+        connection and stores nothing. Without a check in progress this does nothing. */
     void cancelPendingRequest();
 
     /** The last online check got no reply (no connection, the deadline, a redirect away
-        from https, a status other than 2xx, an empty body, or a cancel). */
+        from https, a status line that is not a well-formed one with code 200, an empty
+        body, or a cancel). */
     bool hasConnectionFailed() const noexcept
     {
         return connectionFailed.load();

@@ -57,7 +57,8 @@ IMainComponent::IMainComponent (IPlugin& pluginToUse, std::unique_ptr<IUpdateSer
     addChildComponent (bypassOverlay);
     addChildComponent (updateOverlay);
 
-    automaticCheck = std::make_unique<AutomaticUpdateCheck> (*updateService);
+    updateChecks = std::make_unique<UpdateCheckThread> (*updateService, [this] (bool updateAvailable)
+                                                        { showUpdateCheckAnswer (updateAvailable); });
     startTimer (tickIntervalMs);
 }
 
@@ -121,14 +122,16 @@ void IMainComponent::onSoftBypassClicked()
 
 void IMainComponent::checkForUpdates()
 {
-    // An automatic check still running is cancelled rather than waited for, and the time
-    // that takes comes out of this check's own deadline: the click never waits longer than
-    // one exchange may last.
-    const auto startedMs = juce::Time::getMillisecondCounter();
-    automaticCheck.reset();
-    const auto spentMs = static_cast<int> (juce::Time::getMillisecondCounter() - startedMs);
-    const auto available = updateService->checkOnline (UpdateCheck::exchangeDeadlineMs - spentMs);
+    updateChecks->startManualCheck();
+}
 
+bool IMainComponent::isCheckingForUpdates() const noexcept
+{
+    return updateChecks->isManualCheckRunning();
+}
+
+void IMainComponent::showUpdateCheckAnswer (bool available)
+{
     // The button is set before any message shows, so it is current behind the box.
     menuBar.setUpdateButtonVisible (available);
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AutomaticUpdateCheck.h"
 #include "DisplayRefreshTimer.h"
 #include "IUpdateService.h"
 #include "MainMenuBar.h"
 #include "Overlay.h"
+#include "UpdateCheckThread.h"
 #include "UpdateOverlay.h"
 
 #include <IPlugin.h>
@@ -34,7 +34,7 @@ public:
     /** Answers the update checks with the plug-in's own update check. */
     explicit IMainComponent (IPlugin& plugin);
     /** Answers the update checks with updates (a stand-in in tests). The automatic check
-        starts here, off the message thread. */
+        starts here, off the message thread. Destruction never waits for the network. */
     IMainComponent (IPlugin& plugin, std::unique_ptr<IUpdateService> updates);
     ~IMainComponent() override = 0;
 
@@ -47,11 +47,15 @@ public:
     /** Runs at the start of every timer tick. */
     virtual void timerTick();
 
-    /** The manual update check: always asks the server, then shows the update overlay
-        when a newer version exists and a message otherwise. The menu bar's update button
-        shows exactly when an update exists. An automatic check still running is cancelled;
-        the whole call waits no longer than one exchange's deadline. Message thread only. */
+    /** The manual update check: always asks the server, off the message thread, and
+        returns at once. When the answer comes (within one exchange's deadline), shows the
+        update overlay when a newer version exists and a message otherwise; the menu bar's
+        update button shows exactly when an update exists. An automatic check still running
+        is cancelled, not waited for; while a manual check runs, another does nothing.
+        Message thread only. */
     void checkForUpdates();
+    /** A manual check has started and its answer has not been shown yet. */
+    bool isCheckingForUpdates() const noexcept;
 
 protected:
     /** Shows an informational message without blocking; the box deletes itself. */
@@ -64,14 +68,16 @@ protected:
 
 private:
     void onSoftBypassClicked();
+    void showUpdateCheckAnswer (bool updateAvailable);
 
     std::unique_ptr<IUpdateService> updateService;
     MainMenuBar menuBar;
     juce::DrawableButton softBypassButton {"button soft bypass", juce::DrawableButton::ImageFitted};
     Overlay bypassOverlay;
     UpdateOverlay updateOverlay;
-    /** Declared last: destroyed first, so its thread is done before the service goes. */
-    std::unique_ptr<AutomaticUpdateCheck> automaticCheck;
+    /** Declared last: destroyed first, so its thread is done before the service and the
+        components its answers reach go. */
+    std::unique_ptr<UpdateCheckThread> updateChecks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IMainComponent)
 };

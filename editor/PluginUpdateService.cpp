@@ -9,7 +9,7 @@ bool PluginUpdateService::isUpdateAvailable()
     return check.isUpdateAvailable();
 }
 
-void PluginUpdateService::cancelAutomaticCheck()
+void PluginUpdateService::cancelCheck()
 {
     check.cancelPendingRequest();
 }

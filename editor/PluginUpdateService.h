@@ -13,7 +13,7 @@ public:
     explicit PluginUpdateService (UpdateCheck& updateCheck);
 
     bool isUpdateAvailable() override;
-    void cancelAutomaticCheck() override;
+    void cancelCheck() override;
     bool checkOnline (int timeLimitMs) override;
     bool hasConnectionFailed() override;
     juce::String getCurrentVersion() override;

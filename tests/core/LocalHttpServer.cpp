@@ -32,16 +32,25 @@ void LocalHttpServer::reply (int status, const juce::String& text, int missingBy
 {
     const std::lock_guard<std::mutex> guard (lock);
     statusCode = status;
+    statusLine.clear();
     body = text.toStdString();
     bytesMissing = missingBytes;
     quiet = false;
     trickling = false;
 }
 
+void LocalHttpServer::replyWithStatusLine (const std::string& line, const juce::String& text)
+{
+    reply (200, text);
+    const std::lock_guard<std::mutex> guard (lock);
+    statusLine = line;
+}
+
 void LocalHttpServer::replyWithBytes (std::string bytes)
 {
     const std::lock_guard<std::mutex> guard (lock);
     statusCode = 200;
+    statusLine.clear();
     body = std::move (bytes);
     bytesMissing = 0;
     quiet = false;
@@ -108,6 +117,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
 {
     const auto head = readRequestHead (client);
     int status = 0;
+    std::string firstLine;
     std::string bytes;
     int missing = 0;
     bool holdOpen = false;
@@ -118,6 +128,7 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         const std::lock_guard<std::mutex> guard (lock);
         lastRequestLine = head.upToFirstOccurrenceOf ("\r\n", false, false);
         status = statusCode;
+        firstLine = statusLine;
         bytes = body;
         missing = bytesMissing;
         holdOpen = quiet;
@@ -152,8 +163,9 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         return;
     }
 
-    const auto response = "HTTP/1.1 " + juce::String (status) + " Test\r\n" +
-                          "Content-Type: application/json; charset=utf-8\r\n" +
+    if (firstLine.empty())
+        firstLine = "HTTP/1.1 " + std::to_string (status) + " Test";
+    const auto response = juce::String (firstLine) + "\r\n" + "Content-Type: application/json; charset=utf-8\r\n" +
                           "Content-Length: " + juce::String (bytes.size() + static_cast<size_t> (missing)) + "\r\n" +
                           "Connection: close\r\n\r\n";
     sendAll (client, response.toStdString() + bytes);

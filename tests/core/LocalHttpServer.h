@@ -23,6 +23,9 @@ public:
     /** Answer with this status and body; a positive missingBytes announces that many bytes
         more than are sent, as a transfer that breaks off does. */
     void reply (int statusCode, const juce::String& body, int missingBytes = 0);
+    /** Answer with exactly this status line (without its line break), then ordinary
+        headers and the body. */
+    void replyWithStatusLine (const std::string& line, const juce::String& body);
     /** Answer with a success and exactly these bytes as the body, whatever they are. */
     void replyWithBytes (std::string bytes);
     /** Accept requests but never answer them. */
@@ -63,6 +66,8 @@ private:
 
     mutable std::mutex lock;
     int statusCode = 200;
+    /** Sent instead of the line statusCode makes, when not empty. */
+    std::string statusLine;
     std::string body;
     int bytesMissing = 0;
     bool quiet = false;

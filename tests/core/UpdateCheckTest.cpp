@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "StalledNameLookup.h"
 
 #include <SettingsClient.h>
 #include <UpdateCheck.h>
@@ -332,6 +333,62 @@ INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckNoReply,
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
+struct StatusLineCase
+{
+    const char* name;
+    const char* line;
+    bool isDocument;
+};
+
+void PrintTo (const StatusLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckStatusLine : public UpdateCheckTest, public ::testing::WithParamInterface<StatusLineCase>
+{
+};
+
+TEST_P (UpdateCheckStatusLine, TakesTheBodyOnlyFromAWellFormedStatusLineWithCode200)
+{
+    const auto& c = GetParam();
+    storeAnswer ("1.3", "old notes", UpdateCheck::neverChecked);
+    const auto before = store().getAllProperties();
+    server.replyWithStatusLine (c.line, documentFor ("1.5", "notes"));
+    auto check = checkAgainstServer();
+    check.setDeadlineMs (shortDeadlineMs);
+
+    EXPECT_EQ (check.checkOnline(), c.isDocument) << c.line;
+    EXPECT_EQ (check.hasConnectionFailed(), ! c.isDocument) << c.line;
+    if (c.isDocument)
+        EXPECT_EQ (check.getStoredLatestVersion(), "1.5") << c.line;
+    else
+        EXPECT_EQ (store().getAllProperties(), before) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckStatusLine,
+                          ::testing::Values (StatusLineCase {"Http11", "HTTP/1.1 200 OK", true},
+                                             StatusLineCase {"Http10", "HTTP/1.0 200 OK", true},
+                                             StatusLineCase {"NoReason", "HTTP/1.1 200", true},
+                                             StatusLineCase {"EmptyReason", "HTTP/1.1 200 ", true},
+                                             StatusLineCase {"VersionIsNotANumber", "HTTP/x", false},
+                                             StatusLineCase {"VersionIsNotANumberWithCode", "HTTP/x 200 OK", false},
+                                             StatusLineCase {"NoVersion", "HTTP/ 200 OK", false},
+                                             StatusLineCase {"CutMinorVersion", "HTTP/1. 200 OK", false},
+                                             StatusLineCase {"LowerCaseName", "http/1.1 200 OK", false},
+                                             StatusLineCase {"OtherProtocol", "ICY 200 OK", false},
+                                             StatusLineCase {"NoCode", "HTTP/1.1", false},
+                                             StatusLineCase {"TwoSpaces", "HTTP/1.1  200 OK", false},
+                                             StatusLineCase {"CodeRunsIntoReason", "HTTP/1.1 200OK", false},
+                                             StatusLineCase {"FourDigitCode", "HTTP/1.1 2000 OK", false},
+                                             StatusLineCase {"TwoDigitCode", "HTTP/1.1 20 OK", false},
+                                             StatusLineCase {"CodeIsNotANumber", "HTTP/1.1 abc OK", false},
+                                             StatusLineCase {"OtherSuccess",
+                                                             "HTTP/1.1 203 Non-Authoritative Information", false},
+                                             StatusLineCase {"PartialContent", "HTTP/1.1 206 Partial Content", false}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
 struct LastCheck
 {
     const char* name;
@@ -564,3 +621,55 @@ TEST_P (UpdateCheckRedirect, ARedirectAwayFromHttpsIsNotFollowed)
 INSTANTIATE_TEST_SUITE_P (UpdateCheck, UpdateCheckRedirect,
                           ::testing::Values (RedirectTarget {"PlainHttp", "http"}, RedirectTarget {"Ftp", "ftp"}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+/** The document's host name is one whose lookup stalls for a minute, as it does when name
+    servers do not answer: without a bound of its own the check would last until then. */
+class UpdateCheckStalledLookup : public UpdateCheckTest
+{
+protected:
+    void SetUp() override
+    {
+        UpdateCheckTest::SetUp();
+        storeAnswer ("1.6", notesWithMarkup, UpdateCheck::neverChecked);
+        before = store().getAllProperties();
+    }
+
+    /** The check ended as no connection, left the stored answer alone and did not wait for
+        the lookup, which is still running on the network library's thread. */
+    void expectEndedWithoutWaitingForTheLookup (UpdateCheck& check, bool newer)
+    {
+        EXPECT_FALSE (lookup.hasGivenUp()) << "the check lasted until the lookup gave up";
+        EXPECT_EQ (lookup.getLookupsInProgress(), 1) << "the check waited for the lookup to end";
+        // Without a reply the stored answer (1.6) decides.
+        EXPECT_TRUE (newer);
+        EXPECT_TRUE (check.hasConnectionFailed());
+        EXPECT_EQ (store().getAllProperties(), before);
+    }
+
+    StalledNameLookup lookup;
+    juce::StringPairArray before;
+};
+
+TEST_F (UpdateCheckStalledLookup, TheDeadlineHoldsWhileTheNameLookupStalls)
+{
+    auto check = checkAgainst (StalledNameLookup::urlFor (documentPath));
+    check.setDeadlineMs (shortDeadlineMs);
+
+    const auto newer = check.checkOnline();
+    expectEndedWithoutWaitingForTheLookup (check, newer);
+}
+
+TEST_F (UpdateCheckStalledLookup, ACancelEndsTheCheckWhileTheNameLookupStalls)
+{
+    auto check = checkAgainst (StalledNameLookup::urlFor (documentPath));
+    check.setDeadlineMs (2 * StalledNameLookup::stallMs);
+
+    bool newer = false;
+    std::thread worker ([&] { newer = check.checkOnline(); });
+    EXPECT_TRUE (lookup.waitForLookup (StalledNameLookup::stallMs));
+    check.cancelPendingRequest();
+    worker.join();
+
+    expectEndedWithoutWaitingForTheLookup (check, newer);
+}

@@ -13,8 +13,9 @@
 namespace zr::tz::testing
 {
 /** Answers of a fake update check, shared between the test and the component that owns
-    the fake. The automatic check can be held at a gate, standing for a slow network, to see
-    that nobody waits for it; a cancel opens the gate. */
+    the fake. The automatic and the online check can each be held at a gate, standing for a
+    slow network, to see that nobody waits for them; as with the real check, a cancel
+    reaches only a check in progress, and opens its gate. */
 struct UpdateAnswers
 {
     bool automaticAnswer = false;
@@ -23,16 +24,28 @@ struct UpdateAnswers
     juce::String latestVersion {"1.5"};
     juce::String releaseNotes {"Faster.<br>Smaller."};
 
+    /** Held closed, the automatic check has not yet begun (a cancel cannot reach it). */
+    juce::WaitableEvent automaticBegins {true};
     juce::WaitableEvent automaticGate {true};
+    std::atomic<bool> automaticCalled {false};
     std::atomic<bool> automaticStarted {false};
+    std::atomic<bool> onlineInProgress {false};
     std::atomic<bool> automaticFinished {false};
     std::atomic<bool> automaticCancelled {false};
     std::atomic<bool> automaticOnMessageThread {false};
+    juce::WaitableEvent onlineGate {true};
+    std::atomic<bool> onlineCancelled {false};
+    std::atomic<bool> onlineOnMessageThread {false};
     std::atomic<int> onlineChecks {0};
     std::atomic<int> onlineTimeLimitMs {0};
     std::atomic<bool> onlineCheckSawAutomaticRunning {false};
 
-    UpdateAnswers() { automaticGate.signal(); }
+    UpdateAnswers()
+    {
+        automaticBegins.signal();
+        automaticGate.signal();
+        onlineGate.signal();
+    }
 };
 
 class FakeUpdateService : public IUpdateService
@@ -43,24 +56,38 @@ public:
     bool isUpdateAvailable() override
     {
         answers->automaticOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        answers->automaticCalled = true;
+        answers->automaticBegins.wait (-1);
         answers->automaticStarted = true;
         answers->automaticGate.wait (-1);
         answers->automaticFinished = true;
         return answers->automaticAnswer;
     }
 
-    void cancelAutomaticCheck() override
+    void cancelCheck() override
     {
-        answers->automaticCancelled = true;
-        answers->automaticGate.signal();
+        if (answers->automaticStarted && ! answers->automaticFinished)
+        {
+            answers->automaticCancelled = true;
+            answers->automaticGate.signal();
+        }
+        if (answers->onlineInProgress)
+        {
+            answers->onlineCancelled = true;
+            answers->onlineGate.signal();
+        }
     }
 
     bool checkOnline (int timeLimitMs) override
     {
+        answers->onlineOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
         answers->onlineTimeLimitMs = timeLimitMs;
         if (answers->automaticStarted && ! answers->automaticFinished)
             answers->onlineCheckSawAutomaticRunning = true;
+        answers->onlineInProgress = true;
         ++answers->onlineChecks;
+        answers->onlineGate.wait (-1);
+        answers->onlineInProgress = false;
         return answers->onlineAnswer;
     }
 
@@ -206,5 +233,21 @@ inline void dispatchPendingMessages (int maxMessages = 1000)
     for (int i = 0; i < maxMessages && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {
     }
+}
+
+/** Delivers messages until the main component's manual update check has shown its answer;
+    false when it had not within a minute. */
+template <typename MainComponent> bool waitForUpdateCheck (MainComponent& panel)
+{
+    constexpr juce::uint32 patienceMs = 60000;
+    const auto start = juce::Time::getMillisecondCounter();
+    while (panel.isCheckingForUpdates())
+    {
+        if (juce::Time::getMillisecondCounter() - start > patienceMs)
+            return false;
+        dispatchPendingMessages();
+        juce::Thread::yield();
+    }
+    return true;
 }
 } // namespace zr::tz::testing

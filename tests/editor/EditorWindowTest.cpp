@@ -185,6 +185,7 @@ TEST_F (EditorWindow, ManualCheckShowsItsMessageWithoutBlockingAndTheBoxGoesAway
     ASSERT_NE (panel, nullptr);
 
     panel->checkForUpdates();
+    ASSERT_TRUE (zr::tz::testing::waitForUpdateCheck (*panel));
 
     auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
     auto* box = dynamic_cast<juce::AlertWindow*> (modal);

@@ -18,6 +18,7 @@ using zr::tz::testing::clickAt;
 using zr::tz::testing::FakeUpdateService;
 using zr::tz::testing::findNamed;
 using zr::tz::testing::UpdateAnswers;
+using zr::tz::testing::waitForUpdateCheck;
 
 constexpr int designWidth = 765;
 constexpr int designHeight = 597;
@@ -215,6 +216,7 @@ TEST_P (ManualUpdateCheck, ShowsTheOverlayOrTheMessageAndTheUpdateButtonExactlyW
     answers->connectionFailed = expected.connectionFailed;
 
     panel->checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (*panel));
 
     EXPECT_EQ (answers->onlineChecks.load(), 1);
     EXPECT_EQ (updateButtonVisible(), expected.available);
@@ -253,11 +255,13 @@ TEST_F (MainComponentTest, UpdateButtonIsHiddenBeforeTheMessageOfACheckThatFinds
 {
     answers->onlineAnswer = true;
     panel->checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (*panel));
     ASSERT_TRUE (updateButtonVisible());
 
     answers->onlineAnswer = false;
     answers->connectionFailed = true;
     panel->checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (*panel));
     ASSERT_EQ (panel->messages.size(), 1u);
     EXPECT_FALSE (panel->messages.front().updateButtonVisible);
     EXPECT_FALSE (updateButtonVisible());
@@ -268,11 +272,13 @@ TEST_F (MainComponentTest, PressingTheShownUpdateButtonRunsTheManualCheckAgain)
 {
     answers->onlineAnswer = true;
     panel->checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (*panel));
     child ("UpdateOverlay").setVisible (false);
 
     auto& updateButton = child ("button update");
     const auto centre = panel->getLocalPoint (&updateButton, updateButton.getLocalBounds().getCentre());
     EXPECT_EQ (clickAt (*panel, centre), &updateButton);
+    ASSERT_TRUE (waitForUpdateCheck (*panel));
     EXPECT_EQ (answers->onlineChecks.load(), 2);
     EXPECT_TRUE (child ("UpdateOverlay").isVisible());
 }
@@ -290,8 +296,8 @@ TEST (MainComponentUpdates, UpdateButtonStaysHiddenWhenTheAutomaticCheckFindsAnU
     EXPECT_TRUE (panel.messages.empty());
 }
 
-/** Opens the automatic check's gate if the test has not finished within a minute, so that
-    a close that waits for the check fails the test instead of hanging it. */
+/** Opens the checks' gates if the test has not finished within a minute, so that a call
+    that waits for a check fails the test instead of hanging it. */
 class HangGuard : public juce::Thread
 {
 public:
@@ -313,7 +319,9 @@ private:
         if (testDone.wait (60000))
             return;
         released = true;
+        answers.automaticBegins.signal();
         answers.automaticGate.signal();
+        answers.onlineGate.signal();
     }
 
     UpdateAnswers& answers;
@@ -351,6 +359,7 @@ TEST (MainComponentUpdates, ManualCheckCancelsTheAutomaticCheckAndKeepsWithinOne
         juce::Thread::yield();
 
     panel.checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
     EXPECT_TRUE (answers->automaticCancelled);
     EXPECT_FALSE (guard.hasReleased()) << "the manual check waited for the automatic one";
     EXPECT_FALSE (answers->onlineCheckSawAutomaticRunning);
@@ -358,5 +367,69 @@ TEST (MainComponentUpdates, ManualCheckCancelsTheAutomaticCheckAndKeepsWithinOne
     EXPECT_GT (answers->onlineTimeLimitMs.load(), 0);
     EXPECT_LE (answers->onlineTimeLimitMs.load(), UpdateCheck::exchangeDeadlineMs);
     EXPECT_TRUE (findNamed (panel, "button update")->isVisible());
+}
+
+TEST (MainComponentUpdates, ManualCheckCancelsAnAutomaticCheckThatBeginsOnlyAfterTheClick)
+{
+    varnoth::v1::VarnothProcessor processor;
+    auto answers = std::make_shared<UpdateAnswers>();
+    answers->automaticBegins.reset();
+    answers->automaticGate.reset();
+    answers->onlineAnswer = true;
+    HangGuard guard (*answers);
+    TestPanel panel (processor, answers);
+    while (! answers->automaticCalled)
+        juce::Thread::yield();
+
+    panel.checkForUpdates();
+    answers->automaticBegins.signal();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
+    EXPECT_TRUE (answers->automaticCancelled);
+    EXPECT_FALSE (guard.hasReleased()) << "the automatic check ran on and the manual check waited for it";
+    EXPECT_EQ (answers->onlineChecks.load(), 1);
+    EXPECT_TRUE (findNamed (panel, "button update")->isVisible());
+}
+
+TEST (MainComponentUpdates, ManualCheckAsksOffTheMessageThreadAndShowsTheAnswerWhenItComes)
+{
+    varnoth::v1::VarnothProcessor processor;
+    auto answers = std::make_shared<UpdateAnswers>();
+    answers->onlineGate.reset();
+    answers->onlineAnswer = true;
+    HangGuard guard (*answers);
+    TestPanel panel (processor, answers);
+
+    panel.checkForUpdates();
+    EXPECT_FALSE (guard.hasReleased()) << "the click waited for the server";
+    EXPECT_TRUE (panel.isCheckingForUpdates());
+    while (answers->onlineChecks == 0)
+        juce::Thread::yield();
+    EXPECT_FALSE (answers->onlineOnMessageThread);
+    zr::tz::testing::dispatchPendingMessages();
+    EXPECT_FALSE (findNamed (panel, "button update")->isVisible()) << "an answer showed before the server gave it";
+
+    panel.checkForUpdates();
+    answers->onlineGate.signal();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
+    EXPECT_EQ (answers->onlineChecks.load(), 1) << "a second click while the check ran started another";
+    EXPECT_TRUE (findNamed (panel, "button update")->isVisible());
+    EXPECT_TRUE (findNamed (panel, "UpdateOverlay")->isVisible());
+}
+
+TEST (MainComponentUpdates, ClosingDuringAManualCheckCancelsItInsteadOfWaitingForIt)
+{
+    varnoth::v1::VarnothProcessor processor;
+    auto answers = std::make_shared<UpdateAnswers>();
+    answers->onlineGate.reset();
+    HangGuard guard (*answers);
+    {
+        TestPanel panel (processor, answers);
+        panel.checkForUpdates();
+        while (answers->onlineChecks == 0)
+            juce::Thread::yield();
+    }
+    EXPECT_TRUE (answers->onlineCancelled);
+    EXPECT_FALSE (guard.hasReleased()) << "closing waited for the manual check";
+    zr::tz::testing::dispatchPendingMessages();
 }
 } // namespace

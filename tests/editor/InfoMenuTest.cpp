@@ -68,12 +68,14 @@ TEST_F (InfoMenuInBar, UpdateItemRunsTheMainComponentsManualCheck)
     answers->onlineAnswer = true;
     infoMenu().buildMenu();
     infoMenu().performItem (2);
+    ASSERT_TRUE (zr::tz::testing::waitForUpdateCheck (*panel));
     EXPECT_EQ (answers->onlineChecks.load(), 1);
     EXPECT_TRUE (findNamed (*panel, "UpdateOverlay")->isVisible());
     EXPECT_TRUE (findNamed (*panel, "button update")->isVisible());
 
     answers->onlineAnswer = false;
     infoMenu().performItem (2);
+    ASSERT_TRUE (zr::tz::testing::waitForUpdateCheck (*panel));
     EXPECT_EQ (answers->onlineChecks.load(), 2);
     EXPECT_EQ (panel->messagesShown, 1);
     EXPECT_FALSE (findNamed (*panel, "button update")->isVisible());

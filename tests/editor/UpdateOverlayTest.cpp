@@ -186,12 +186,14 @@ TEST (UpdateOverlayInMainComponent, ASecondCheckReplacesTheTextsAndTheWebsiteBut
     OverlayPanel panel (processor, std::make_unique<FakeUpdateService> (answers));
 
     panel.checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
     auto& overlay = overlayOf (panel);
     ASSERT_TRUE (overlay.isVisible());
 
     answers->latestVersion = "1.6";
     answers->releaseNotes = "Quieter.";
     panel.checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
     EXPECT_EQ (dynamic_cast<juce::Label*> (findNamed (panel, "IntroductoryLabel"))->getText(),
                "An update is available: version 1.6 (you have 1.4)");
     EXPECT_EQ (dynamic_cast<juce::TextEditor*> (overlay.getChildComponent (1))->getText(), "Quieter.");
@@ -216,6 +218,7 @@ TEST (UpdateOverlayInMainComponent, WithoutAConnectionAStoredNewerVersionShowsTh
 
     OverlayPanel panel (processor, std::make_unique<PluginUpdateService> (check));
     panel.checkForUpdates();
+    ASSERT_TRUE (waitForUpdateCheck (panel));
 
     EXPECT_TRUE (check.hasConnectionFailed());
     EXPECT_EQ (panel.messagesShown, 0);

@@ -16,7 +16,7 @@ class NoUpdateService : public IUpdateService
 {
 public:
     bool isUpdateAvailable() override { return false; }
-    void cancelAutomaticCheck() override { }
+    void cancelCheck() override { }
     bool checkOnline (int) override { return false; }
     bool hasConnectionFailed() override { return false; }
     juce::String getCurrentVersion() override { return "1.4"; }
