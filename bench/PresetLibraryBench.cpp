@@ -42,7 +42,7 @@ class NoUpdateService : public zr::tz::IUpdateService
 {
 public:
     bool isUpdateAvailable() override { return false; }
-    void cancelAutomaticCheck() override { }
+    void cancelCheck() override { }
     bool checkOnline (int) override { return false; }
     bool hasConnectionFailed() override { return false; }
     juce::String getCurrentVersion() override { return "1.4"; }

@@ -213,8 +213,9 @@ bool UpdateCheck::checkOnlineWithin (int timeLimitMs)
     connectionFailed = false;
     // Any non-empty reply is an answer, whether or not it can be read.
     markChecked();
-    readDocument (*document);
-    return Version (getStoredLatestVersion()).isNewerThan (Version (currentVersion));
+    // Judged by the answer itself: a store that could not be written must not turn it into
+    // the previous answer.
+    return Version (readDocument (*document)).isNewerThan (Version (currentVersion));
 }
 
 void UpdateCheck::cancelPendingRequest()
@@ -280,13 +281,14 @@ std::optional<juce::String> UpdateCheck::fetchDocument (int timeLimitMs)
     return juce::String::createStringFromData (reply.body.getData(), static_cast<int> (reply.body.getSize()));
 }
 
-void UpdateCheck::readDocument (const juce::String& text)
+juce::String UpdateCheck::readDocument (const juce::String& text)
 {
     // The raw bytes, checked before anything walks them as text.
     const char* const bytes = text.toRawUTF8();
     const auto answer =
         UpdateDocument::read (bytes, std::strlen (bytes), juce::String (settings->getAppName()), platformKey);
     storeResult (answer.latestVersion, answer.releaseNotes);
+    return answer.latestVersion;
 }
 
 void UpdateCheck::storeResult (const juce::String& latestVersion, const juce::String& releaseNotes)

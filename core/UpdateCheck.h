@@ -141,7 +141,8 @@ private:
     bool beginRequest (DocumentDownload& request);
     void endRequest();
     bool wasCancelled();
-    void readDocument (const juce::String& text);
+    /** Stores what the reply says and returns the latest version it names. */
+    juce::String readDocument (const juce::String& text);
     SettingsFile& store() const;
 
     juce::URL documentUrl;

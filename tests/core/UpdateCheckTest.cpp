@@ -673,3 +673,19 @@ TEST_F (UpdateCheckStalledLookup, ACancelEndsTheCheckWhileTheNameLookupStalls)
 
     expectEndedWithoutWaitingForTheLookup (check, newer);
 }
+
+TEST_F (UpdateCheckTest, ANewerVersionIsReportedEvenWhenItsAnswerCannotBeStored)
+{
+    // A regular file where the settings folder belongs: no account can write the store.
+    SettingsClient blockedSettings {"Corvanta Blocked", "varnoth", 1};
+    const auto folder = blockedSettings.getSettingsFile ("settings", SettingsClient::allUsers).getParentDirectory();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("in the way"));
+    const juce::ScopeGuard removeBlock {[folder] { folder.deleteFile(); }};
+
+    server.reply (200, documentFor ("1.5", "notes"));
+    UpdateCheck check (server.urlFor (documentPath), "1.4", &blockedSettings);
+
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_FALSE (check.hasConnectionFailed());
+}
