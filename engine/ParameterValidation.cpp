@@ -1,5 +1,8 @@
 #include "ParameterValidation.h"
 
+#include "StageSettings.h"
+#include "SubOscillator.h"
+
 #include <cmath>
 
 namespace
@@ -40,6 +43,17 @@ bool isQ (float q) noexcept
 {
     return std::isfinite (q) && q > 0.0f;
 }
+
+/** What the stages with settings of their own would take, asked of each. */
+bool stagesAccept (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
+{
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
+        if (! SubOscillator::acceptsFilters (sampleRate, d.subEnvelopeLowpassQ[k], d.subOutputLowpassQ[k]))
+            return false;
+    return SpectralShaper::accepts (shaperParametersFor (d)) &&
+           Saturator::accepts (saturatorSettingsFor (d), sampleRate) &&
+           SaturationFilterBank::accepts (filterBankDesignFor (d), sampleRate);
+}
 } // namespace
 
 bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept
@@ -52,9 +66,9 @@ bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noex
            allFinite ({s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor});
 }
 
-bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept
+bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
 {
-    const double nyquist = 0.5 * sampleRate;
+    const double nyquist = 0.5 * static_cast<double> (sampleRate);
 
     for (float hz : d.bandEdgesHz)
         if (! isFrequency (hz, nyquist))
@@ -82,5 +96,6 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
            allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) &&
            allFinite (d.subDrive) && allFinite (d.subAttack) &&
            allFinite ({d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satBlendPositive,
-                       d.satBlendNegative, d.satDrive});
+                       d.satBlendNegative, d.satDrive}) &&
+           stagesAccept (d, sampleRate);
 }

@@ -47,10 +47,13 @@ public:
 
     /** Redesigns the envelope low-pass when its frequency or Q changed, then takes the
         color, blends and gain targets (dB as a single-precision power of 10, so minus
-        infinity gives exactly 0). False, changing nothing, before prepare or when the
-        envelope design is refused (Q not above 0) or a value is not finite (a gain of
-        minus infinity excepted). */
+        infinity gives exactly 0). False, changing nothing, before prepare or when accepts
+        refuses the settings at the prepared rate. */
     [[nodiscard]] bool update (const Settings& settings);
+
+    /** True when update takes these settings at sampleRate: every value finite (a gain of
+        minus infinity excepted) and an envelope design designLowPass accepts (Q above 0). */
+    static bool accepts (const Settings& settings, std::uint32_t sampleRate) noexcept;
 
     /** Gain ramps jump to their targets; envelope states are cleared. Keeps the designs. */
     void reset() noexcept;

@@ -118,8 +118,8 @@ public:
         invalid field; a refused engine is only fit to be destroyed. */
     [[nodiscard]] bool prepare (const StaticParameters& staticParameters);
 
-    /** Applies a per-block setting. False (changing nothing more) before a successful
-        prepare or when a value is refused; steps before the refused one stay applied. */
+    /** Applies a per-block setting whole. False, changing nothing, before a successful
+        prepare or when any value is refused. */
     [[nodiscard]] bool update (const DynamicParameters& dynamicParameters);
 
     /** Back to waiting for signal with empty history; ramps jump to their targets. */
