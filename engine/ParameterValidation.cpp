@@ -1,6 +1,7 @@
 #include "ParameterValidation.h"
 
 #include "StageSettings.h"
+#include "SubLevel.h"
 #include "SubOscillator.h"
 
 #include <cmath>
@@ -44,6 +45,11 @@ bool isQ (float q) noexcept
     return std::isfinite (q) && q > 0.0f;
 }
 
+bool isBodyBalance (float balance) noexcept
+{
+    return balance >= SubLevelHistory::kMinBalance && balance <= SubLevelHistory::kMaxBalance;
+}
+
 /** What the stages with settings of their own would take, asked of each. */
 bool stagesAccept (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
 {
@@ -75,7 +81,8 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
             return false;
     for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
-            ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]))
+            ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]) ||
+            ! isBodyBalance (d.subBodyBalance[k]))
             return false;
     for (float hz :
          {d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz, d.satLowShelfHz})
@@ -92,9 +99,9 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
         if (! isLevelDb (db))
             return false;
 
-    return d.combZones >= 0 && allFinite (d.subBodyBalance) && allFinite (d.subCompression) &&
-           allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) &&
-           allFinite (d.subDrive) && allFinite (d.subAttack) &&
+    return d.combZones >= 0 && allFinite (d.subCompression) && allFinite (d.thresholdRootMin) &&
+           allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) && allFinite (d.subDrive) &&
+           allFinite (d.subAttack) &&
            allFinite ({d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satBlendPositive,
                        d.satBlendNegative, d.satDrive}) &&
            stagesAccept (d, sampleRate);

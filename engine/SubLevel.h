@@ -39,6 +39,12 @@ struct DynamicsCurve
 /** One sub's memory of the previous hop: raw level Bp and level Ap. */
 struct SubLevelHistory
 {
+    /** The balances the body rule is made for: from -1 (a falling level drops twice as far
+        as the raw level fell) to 1 (a falling level holds). Above 1 each hop of a falling
+        partial lifts the level above the last one, so it grows without bound. */
+    static constexpr double kMinBalance = -1.0;
+    static constexpr double kMaxBalance = 1.0;
+
     double previousRaw = 0.0;
     double previous = 0.0;
 

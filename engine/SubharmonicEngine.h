@@ -64,7 +64,7 @@ public:
     {
         std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz;
         float loudnessMatchAmount = 0.7f;
-        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f};
+        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f}; ///< -1..1
         std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};
         std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};
         std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f};

@@ -212,7 +212,17 @@ INSTANTIATE_TEST_SUITE_P (
                                           d.shaperSlope = -d.shaperSlopeOffset * d.shaperCutoffHz;
                                       }},
                        BadUpdateCase {"negativeSlope", [] (Dyn& d) { d.shaperSlope = -200.0f; }},
-                       BadUpdateCase {"negativeSlopeOffset", [] (Dyn& d) { d.shaperSlopeOffset = -1.0f; }}),
+                       BadUpdateCase {"negativeSlopeOffset", [] (Dyn& d) { d.shaperSlopeOffset = -1.0f; }},
+                       // Body minus attack: the controls never leave -1..1.
+                       BadUpdateCase {"bodyBalanceJustAboveOne",
+                                      [] (Dyn& d) { d.subBodyBalance[0] = std::nextafter (1.0f, 2.0f); }},
+                       BadUpdateCase {"bodyBalanceTwo", [] (Dyn& d) { d.subBodyBalance[1] = 2.0f; }},
+                       BadUpdateCase {"bodyBalanceLargestFloat",
+                                      [] (Dyn& d) { d.subBodyBalance[2] = std::numeric_limits<float>::max(); }},
+                       BadUpdateCase {"bodyBalanceJustBelowMinusOne",
+                                      [] (Dyn& d) { d.subBodyBalance[2] = std::nextafter (-1.0f, -2.0f); }},
+                       BadUpdateCase {"bodyBalanceMinusTen", [] (Dyn& d) { d.subBodyBalance[0] = -10.0f; }},
+                       BadUpdateCase {"nanBodyBalance", [] (Dyn& d) { d.subBodyBalance[1] = nan(); }}),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (SubharmonicEngineUpdate, MakeupGainArgumentAtOrBelowZeroIsRefused)
@@ -237,6 +247,83 @@ TEST (SubharmonicEngineUpdate, MinusInfinityGainsAreAccepted)
     c.subGainDb = {kOff, kOff, kOff};
     c.satGainDb = c.originalGainDb = c.outputGainDb = kOff;
     EXPECT_TRUE (engine.update (SubharmonicEngine::makeDynamicParameters (c)));
+}
+
+namespace
+{
+struct ControlsCase
+{
+    const char* name;
+    SubharmonicEngine::Controls controls;
+};
+
+void PrintTo (const ControlsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+/** Every control at the low end of its range; body at its top and attack at its bottom,
+    so each sub's body balance is 1. */
+SubharmonicEngine::Controls lowestControls()
+{
+    SubharmonicEngine::Controls c;
+    c.bandEdgesHz = {8.0f, 32.0f, 62.0f, 110.0f};
+    c.subGainDb = {-99.9f, -99.9f, -99.9f};
+    c.subBody = {1.0f, 1.0f, 1.0f};
+    c.satGainDb = c.originalGainDb = c.outputGainDb = -99.9f;
+    c.satDrive = 1.0f;
+    c.satLowpassHz = 100.0f;
+    return c;
+}
+
+/** Every control at the high end of its range; body at its bottom and attack at its top,
+    so each sub's body balance is -1. */
+SubharmonicEngine::Controls highestControls()
+{
+    SubharmonicEngine::Controls c;
+    c.bandEdgesHz = {30.0f, 56.0f, 104.0f, 196.0f};
+    c.subGainDb = {12.0f, 12.0f, 12.0f};
+    c.subDrive = {3.0f, 5.0f, 10.0f};
+    c.subAttack = {1.0f, 1.0f, 1.0f};
+    c.subDynamics = {1.0f, 1.0f, 1.0f};
+    c.satGainDb = c.originalGainDb = c.outputGainDb = 12.0f;
+    c.satDrive = 18.0f;
+    c.satColor = 1.0f;
+    c.satLowpassHz = 1000.0f;
+    return c;
+}
+
+SubharmonicEngine::Controls bypassed (SubharmonicEngine::Controls c)
+{
+    c.bypass = true;
+    return c;
+}
+} // namespace
+
+class SubharmonicEngineControlsRange : public ::testing::TestWithParam<ControlsCase>
+{
+};
+
+TEST_P (SubharmonicEngineControlsRange, EverySettingTheControlsCanSendIsAccepted)
+{
+    SubharmonicEngine engine;
+    ASSERT_TRUE (engine.prepare (staticsFor (44100, 2)));
+    EXPECT_TRUE (engine.update (SubharmonicEngine::makeDynamicParameters (GetParam().controls)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Corners, SubharmonicEngineControlsRange,
+                          ::testing::Values (ControlsCase {"lowest", lowestControls()},
+                                             ControlsCase {"highest", highestControls()},
+                                             ControlsCase {"lowestBypassed", bypassed (lowestControls())},
+                                             ControlsCase {"highestBypassed", bypassed (highestControls())}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (SubharmonicEngineUpdate, BodyBalanceCoversMinusOneToOne)
+{
+    EXPECT_EQ (SubharmonicEngine::makeDynamicParameters (lowestControls()).subBodyBalance,
+               (std::array<float, 3> {1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ (SubharmonicEngine::makeDynamicParameters (highestControls()).subBodyBalance,
+               (std::array<float, 3> {-1.0f, -1.0f, -1.0f}));
 }
 
 namespace
