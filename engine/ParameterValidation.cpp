@@ -50,6 +50,21 @@ bool isBodyBalance (float balance) noexcept
     return balance >= SubLevelHistory::kMinBalance && balance <= SubLevelHistory::kMaxBalance;
 }
 
+bool isCompression (float weight) noexcept
+{
+    return weight >= DynamicsCurve::kMinCompression && weight <= DynamicsCurve::kMaxCompression;
+}
+
+bool isAttack (float weight) noexcept
+{
+    return weight >= LookAheadAttack::kMinWeight && weight <= LookAheadAttack::kMaxWeight;
+}
+
+bool isLoudnessMatch (float amount) noexcept
+{
+    return amount >= LoudnessMatch::kMinAmount && amount <= LoudnessMatch::kMaxAmount;
+}
+
 /** What the stages with settings of their own would take, asked of each. */
 bool stagesAccept (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
 {
@@ -82,7 +97,8 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
     for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
             ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]) ||
-            ! isBodyBalance (d.subBodyBalance[k]))
+            ! isBodyBalance (d.subBodyBalance[k]) || ! isCompression (d.subCompression[k]) ||
+            ! isAttack (d.subAttack[k]))
             return false;
     for (float hz :
          {d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz, d.satLowShelfHz})
@@ -99,10 +115,7 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
         if (! isLevelDb (db))
             return false;
 
-    return d.combZones >= 0 && allFinite (d.subCompression) && allFinite (d.thresholdRootMin) &&
+    return d.combZones >= 0 && isLoudnessMatch (d.loudnessMatchAmount) && allFinite (d.thresholdRootMin) &&
            allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) && allFinite (d.subDrive) &&
-           allFinite (d.subAttack) &&
-           allFinite ({d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satBlendPositive,
-                       d.satBlendNegative, d.satDrive}) &&
-           stagesAccept (d, sampleRate);
+           allFinite ({d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satDrive}) && stagesAccept (d, sampleRate);
 }

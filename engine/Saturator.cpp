@@ -18,6 +18,11 @@ bool isGainDb (double db) noexcept
 {
     return std::isfinite (db) || db == -std::numeric_limits<double>::infinity();
 }
+
+bool isBlend (double blend) noexcept
+{
+    return blend >= kMinSaturationBlend && blend <= kMaxSaturationBlend;
+}
 } // namespace
 
 bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uint32_t hopSamples,
@@ -41,8 +46,8 @@ bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uin
 
 bool Saturator::accepts (const Settings& s, std::uint32_t rate) noexcept
 {
-    return std::isfinite (s.envelopeHz) && std::isfinite (s.color) && std::isfinite (s.positiveBlend) &&
-           std::isfinite (s.negativeBlend) && isGainDb (s.inputGainDb) && isGainDb (s.makeUpGainDb) &&
+    return std::isfinite (s.envelopeHz) && std::isfinite (s.color) && isBlend (s.positiveBlend) &&
+           isBlend (s.negativeBlend) && isGainDb (s.inputGainDb) && isGainDb (s.makeUpGainDb) &&
            acceptsLowPass (rate, s.envelopeQ, 0.0);
 }
 

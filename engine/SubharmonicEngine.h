@@ -63,9 +63,9 @@ public:
     struct DynamicParameters
     {
         std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz;
-        float loudnessMatchAmount = 0.7f;
+        float loudnessMatchAmount = 0.7f;                                  ///< 0..1
         std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f}; ///< -1..1
-        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};
+        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f}; ///< 0..1
         std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};
         std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f};
         std::array<float, kNumSubBands> ceilingRatio {1.4f, 1.6f, 1.9f};
@@ -77,8 +77,8 @@ public:
         float satEnvelopeHz = 80.0f;
         float satEnvelopeQ = 0.7f;
         float satColor = 0.0f;
-        float satBlendPositive = 0.2f;
-        float satBlendNegative = 0.1f;
+        float satBlendPositive = 0.2f; ///< 0..1
+        float satBlendNegative = 0.1f; ///< 0..1
         float satMakeupGainDb = 0.0f;
         float satLowpassHz = 300.0f;
         float satLowpassQ = 0.8f;
@@ -96,7 +96,7 @@ public:
         float satGainDb = -100.0f;
         float satDrive = 0.0f;
         std::array<float, kNumSubBands> subDrive {0.0f, 0.0f, 0.0f};
-        std::array<float, kNumSubBands> subAttack {0.0f, 0.0f, 0.0f};
+        std::array<float, kNumSubBands> subAttack {0.0f, 0.0f, 0.0f}; ///< 0..1
         std::array<bool, kNumSubBands> subMute {false, false, false};
         bool satMute = false;
         bool dryMute = false;

@@ -404,3 +404,95 @@ TEST_P (SubharmonicEngineLevelEnds, AcceptsBothEndsOfTheRangeAndOffOnlyForMixGai
 
 INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineLevelEnds, ::testing::ValuesIn (levelFields),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+namespace
+{
+struct WeightField
+{
+    const char* name;
+    float& (*field) (Dyn&);
+};
+
+/** Each blends two quantities by a weight in 0..1: the controls send 0..1 for compression
+    (1 - dynamics) and attack, and the fixed blends and loudness share lie there too. */
+const WeightField weightFields[] = {
+    {"compressionA", [] (Dyn& d) -> float& { return d.subCompression[0]; }},
+    {"compressionB", [] (Dyn& d) -> float& { return d.subCompression[1]; }},
+    {"compressionC", [] (Dyn& d) -> float& { return d.subCompression[2]; }},
+    {"attackA", [] (Dyn& d) -> float& { return d.subAttack[0]; }},
+    {"attackB", [] (Dyn& d) -> float& { return d.subAttack[1]; }},
+    {"attackC", [] (Dyn& d) -> float& { return d.subAttack[2]; }},
+    {"satBlendPositive", [] (Dyn& d) -> float& { return d.satBlendPositive; }},
+    {"satBlendNegative", [] (Dyn& d) -> float& { return d.satBlendNegative; }},
+    {"loudnessMatchAmount", [] (Dyn& d) -> float& { return d.loudnessMatchAmount; }},
+};
+
+void PrintTo (const WeightField& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+struct OutOfRangeWeight
+{
+    const char* name;
+    float weight;
+};
+
+void PrintTo (const OutOfRangeWeight& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+const OutOfRangeWeight outOfRangeWeights[] = {
+    {"justAboveOne", std::nextafter (1.0f, 2.0f)},    {"largestFloat", std::numeric_limits<float>::max()},
+    {"justBelowZero", std::nextafter (0.0f, -1.0f)},  {"lowestFloat", std::numeric_limits<float>::lowest()},
+    {"nan", std::numeric_limits<float>::quiet_NaN()},
+};
+
+using WeightCase = std::tuple<WeightField, OutOfRangeWeight>;
+} // namespace
+
+class SubharmonicEngineWeightRange : public ::testing::TestWithParam<WeightCase>
+{
+};
+
+TEST_P (SubharmonicEngineWeightRange, RefusesAWeightOutsideZeroToOneAndLeavesNoTrace)
+{
+    const auto& [field, value] = GetParam();
+    auto bad = elsewhere();
+    field.field (bad) = value.weight;
+    expectRefusedLeavingNoTrace (bad);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    FieldsAndValues, SubharmonicEngineWeightRange,
+    ::testing::Combine (::testing::ValuesIn (weightFields), ::testing::ValuesIn (outOfRangeWeights)),
+    [] (const auto& testCase)
+    { return std::string (std::get<0> (testCase.param).name) + "_" + std::get<1> (testCase.param).name; });
+
+class SubharmonicEngineWeightEnds : public ::testing::TestWithParam<WeightField>
+{
+};
+
+TEST_P (SubharmonicEngineWeightEnds, AcceptsZeroAndOneAndStaysFiniteAtFullLevel)
+{
+    // Every gain at the top of its range (12 dB), the saturator's make-up gain included:
+    // where a weight far past its range ran off to infinity within a few hops.
+    for (float weight : {0.0f, 1.0f})
+    {
+        auto d = SubharmonicEngine::makeDynamicParameters (highestControls());
+        d.satMakeupGainDb = 12.0f;
+        GetParam().field (d) = weight;
+        SubharmonicEngine engine;
+        ASSERT_TRUE (engine.prepare (staticsFor (kRate, 2)));
+        EXPECT_TRUE (engine.update (d)) << weight;
+        auto output = decayingBass();
+        ASSERT_TRUE (processInBlocks (engine, output, 0, kLength, {512}));
+        for (const auto& channel : output)
+            for (float x : channel)
+                ASSERT_TRUE (std::isfinite (x)) << weight;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineWeightEnds, ::testing::ValuesIn (weightFields),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
