@@ -55,6 +55,11 @@ bool isCompression (float weight) noexcept
     return weight >= DynamicsCurve::kMinCompression && weight <= DynamicsCurve::kMaxCompression;
 }
 
+bool isThresholdRoot (float root) noexcept
+{
+    return root >= DynamicsCurve::kMinThresholdRoot && root <= DynamicsCurve::kMaxThresholdRoot;
+}
+
 bool isAttack (float weight) noexcept
 {
     return weight >= LookAheadAttack::kMinWeight && weight <= LookAheadAttack::kMaxWeight;
@@ -98,6 +103,7 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
             ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]) ||
             ! isBodyBalance (d.subBodyBalance[k]) || ! isCompression (d.subCompression[k]) ||
+            ! isThresholdRoot (d.thresholdRootMin[k]) || ! isThresholdRoot (d.thresholdRootMax[k]) ||
             ! isAttack (d.subAttack[k]))
             return false;
     for (float hz :
@@ -115,7 +121,7 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, st
         if (! isLevelDb (db))
             return false;
 
-    return d.combZones >= 0 && isLoudnessMatch (d.loudnessMatchAmount) && allFinite (d.thresholdRootMin) &&
-           allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) && allFinite (d.subDrive) &&
-           allFinite ({d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satDrive}) && stagesAccept (d, sampleRate);
+    return d.combZones >= 0 && isLoudnessMatch (d.loudnessMatchAmount) && allFinite (d.ceilingRatio) &&
+           allFinite (d.subDrive) && allFinite ({d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satDrive}) &&
+           stagesAccept (d, sampleRate);
 }

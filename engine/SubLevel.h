@@ -47,6 +47,12 @@ struct DynamicsCurve
     static constexpr double kMinCompression = 0.0;
     static constexpr double kMaxCompression = 1.0;
 
+    /** The threshold roots the curve is made for: thresholds from 0 to full scale (1).
+        The curve gives at most the ceiling, ratio x threshold, and with a ratio of 1 it
+        gives the whole ceiling at once, so a far larger threshold plays a sub without bound. */
+    static constexpr double kMinThresholdRoot = 0.0;
+    static constexpr double kMaxThresholdRoot = 1.0;
+
     double compression = 0.0;
     double ceiling = 0.0;
     double ceilingMinusThreshold = 0.0;

@@ -63,11 +63,11 @@ public:
     struct DynamicParameters
     {
         std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz;
-        float loudnessMatchAmount = 0.7f;                                  ///< 0..1
-        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f}; ///< -1..1
-        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f}; ///< 0..1
-        std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};
-        std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f};
+        float loudnessMatchAmount = 0.7f;                                       ///< 0..1
+        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f};      ///< -1..1
+        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};      ///< 0..1
+        std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};    ///< 0..1
+        std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f}; ///< 0..1
         std::array<float, kNumSubBands> ceilingRatio {1.4f, 1.6f, 1.9f};
         std::int32_t combZones = 4;
         float shaperCutoffHz = 100.0f;

@@ -407,15 +407,16 @@ INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineLevelEnds, ::testing::ValuesI
 
 namespace
 {
-struct WeightField
+struct UnitField
 {
     const char* name;
     float& (*field) (Dyn&);
 };
 
-/** Each blends two quantities by a weight in 0..1: the controls send 0..1 for compression
-    (1 - dynamics) and attack, and the fixed blends and loudness share lie there too. */
-const WeightField weightFields[] = {
+/** Fields whose rules hold for 0..1 only: the controls send 0..1 for compression
+    (1 - dynamics) and attack, and the fixed blends, loudness share and threshold roots lie
+    there too. */
+const UnitField unitFields[] = {
     {"compressionA", [] (Dyn& d) -> float& { return d.subCompression[0]; }},
     {"compressionB", [] (Dyn& d) -> float& { return d.subCompression[1]; }},
     {"compressionC", [] (Dyn& d) -> float& { return d.subCompression[2]; }},
@@ -425,74 +426,83 @@ const WeightField weightFields[] = {
     {"satBlendPositive", [] (Dyn& d) -> float& { return d.satBlendPositive; }},
     {"satBlendNegative", [] (Dyn& d) -> float& { return d.satBlendNegative; }},
     {"loudnessMatchAmount", [] (Dyn& d) -> float& { return d.loudnessMatchAmount; }},
+    {"thresholdRootMinA", [] (Dyn& d) -> float& { return d.thresholdRootMin[0]; }},
+    {"thresholdRootMinB", [] (Dyn& d) -> float& { return d.thresholdRootMin[1]; }},
+    {"thresholdRootMinC", [] (Dyn& d) -> float& { return d.thresholdRootMin[2]; }},
+    {"thresholdRootMaxA", [] (Dyn& d) -> float& { return d.thresholdRootMax[0]; }},
+    {"thresholdRootMaxB", [] (Dyn& d) -> float& { return d.thresholdRootMax[1]; }},
+    {"thresholdRootMaxC", [] (Dyn& d) -> float& { return d.thresholdRootMax[2]; }},
 };
 
-void PrintTo (const WeightField& f, std::ostream* os)
+void PrintTo (const UnitField& f, std::ostream* os)
 {
     *os << f.name;
 }
 
-struct OutOfRangeWeight
+struct OutOfRangeValue
 {
     const char* name;
-    float weight;
+    float value;
 };
 
-void PrintTo (const OutOfRangeWeight& w, std::ostream* os)
+void PrintTo (const OutOfRangeValue& v, std::ostream* os)
 {
-    *os << w.name;
+    *os << v.name;
 }
 
-const OutOfRangeWeight outOfRangeWeights[] = {
+const OutOfRangeValue outOfRangeValues[] = {
     {"justAboveOne", std::nextafter (1.0f, 2.0f)},    {"largestFloat", std::numeric_limits<float>::max()},
     {"justBelowZero", std::nextafter (0.0f, -1.0f)},  {"lowestFloat", std::numeric_limits<float>::lowest()},
     {"nan", std::numeric_limits<float>::quiet_NaN()},
 };
 
-using WeightCase = std::tuple<WeightField, OutOfRangeWeight>;
+using UnitCase = std::tuple<UnitField, OutOfRangeValue>;
 } // namespace
 
-class SubharmonicEngineWeightRange : public ::testing::TestWithParam<WeightCase>
+class SubharmonicEngineUnitRange : public ::testing::TestWithParam<UnitCase>
 {
 };
 
-TEST_P (SubharmonicEngineWeightRange, RefusesAWeightOutsideZeroToOneAndLeavesNoTrace)
+TEST_P (SubharmonicEngineUnitRange, RefusesAValueOutsideZeroToOneAndLeavesNoTrace)
 {
     const auto& [field, value] = GetParam();
     auto bad = elsewhere();
-    field.field (bad) = value.weight;
+    field.field (bad) = value.value;
     expectRefusedLeavingNoTrace (bad);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    FieldsAndValues, SubharmonicEngineWeightRange,
-    ::testing::Combine (::testing::ValuesIn (weightFields), ::testing::ValuesIn (outOfRangeWeights)),
-    [] (const auto& testCase)
-    { return std::string (std::get<0> (testCase.param).name) + "_" + std::get<1> (testCase.param).name; });
+INSTANTIATE_TEST_SUITE_P (FieldsAndValues, SubharmonicEngineUnitRange,
+                          ::testing::Combine (::testing::ValuesIn (unitFields), ::testing::ValuesIn (outOfRangeValues)),
+                          [] (const auto& testCase) {
+                              return std::string (std::get<0> (testCase.param).name) + "_" +
+                                     std::get<1> (testCase.param).name;
+                          });
 
-class SubharmonicEngineWeightEnds : public ::testing::TestWithParam<WeightField>
+class SubharmonicEngineUnitEnds : public ::testing::TestWithParam<UnitField>
 {
 };
 
-TEST_P (SubharmonicEngineWeightEnds, AcceptsZeroAndOneAndStaysFiniteAtFullLevel)
+TEST_P (SubharmonicEngineUnitEnds, AcceptsZeroAndOneAndStaysFiniteAtFullLevel)
 {
-    // Every gain at the top of its range (12 dB), the saturator's make-up gain included:
-    // where a weight far past its range ran off to infinity within a few hops.
-    for (float weight : {0.0f, 1.0f})
+    // Every gain at the top of its range (12 dB), the saturator's make-up gain included,
+    // and a ceiling ratio of 1, where the dynamics curve gives its whole ceiling at once:
+    // where a value far past its range ran off to infinity within a few hops.
+    for (float value : {0.0f, 1.0f})
     {
         auto d = SubharmonicEngine::makeDynamicParameters (highestControls());
         d.satMakeupGainDb = 12.0f;
-        GetParam().field (d) = weight;
+        d.ceilingRatio = {1.0f, 1.0f, 1.0f};
+        GetParam().field (d) = value;
         SubharmonicEngine engine;
         ASSERT_TRUE (engine.prepare (staticsFor (kRate, 2)));
-        EXPECT_TRUE (engine.update (d)) << weight;
+        EXPECT_TRUE (engine.update (d)) << value;
         auto output = decayingBass();
         ASSERT_TRUE (processInBlocks (engine, output, 0, kLength, {512}));
         for (const auto& channel : output)
             for (float x : channel)
-                ASSERT_TRUE (std::isfinite (x)) << weight;
+                ASSERT_TRUE (std::isfinite (x)) << value;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineWeightEnds, ::testing::ValuesIn (weightFields),
+INSTANTIATE_TEST_SUITE_P (Fields, SubharmonicEngineUnitEnds, ::testing::ValuesIn (unitFields),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
