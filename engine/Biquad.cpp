@@ -13,8 +13,7 @@ void processBiquad (const BiquadCoefficients& c, BiquadState& s, double* samples
 bool designLowPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                     double gainDb) noexcept
 {
-    // Written as negations so a NaN Q or gain is refused as well.
-    if (sampleRate == 0 || ! (q > 0.0) || ! (gainDb == 0.0))
+    if (! acceptsLowPass (sampleRate, q, gainDb))
         return false;
 
     const double w = kTwoPi * frequencyHz / static_cast<double> (sampleRate);
@@ -27,4 +26,10 @@ bool designLowPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, 
     coefficients.a1 = -2.0 * cosW * norm;
     coefficients.a2 = (1.0 - alpha) * norm;
     return true;
+}
+
+bool acceptsLowPass (std::uint32_t sampleRate, double q, double gainDb) noexcept
+{
+    // Written as comparisons that NaN fails, so a NaN Q or gain is refused as well.
+    return sampleRate != 0 && q > 0.0 && gainDb == 0.0;
 }

@@ -73,3 +73,6 @@ void processBiquad (const BiquadCoefficients& c, BiquadState& s, double* samples
     own). The frequency is not checked against Nyquist; above it the response folds. */
 [[nodiscard]] bool designLowPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz,
                                   double q, double gainDb) noexcept;
+
+/** True exactly when designLowPass designs from these values (whatever the frequency). */
+bool acceptsLowPass (std::uint32_t sampleRate, double q, double gainDb) noexcept;

@@ -6,13 +6,6 @@
 
 namespace
 {
-// Written as negations so NaN values are refused as well.
-bool isUsable (std::uint32_t sampleRate, double frequencyHz, double q) noexcept
-{
-    return sampleRate != 0 && frequencyHz > 0.0 && frequencyHz <= 0.5 * static_cast<double> (sampleRate) && q > 0.0 &&
-           std::isfinite (q);
-}
-
 /** The shared terms of the cookbook shelves: A = 10^(gain/40) (the square root of the
     shelf's linear gain), cos w and beta = sin (w) sqrt (A) / Q. */
 struct ShelfTerms
@@ -30,9 +23,21 @@ ShelfTerms shelfTerms (std::uint32_t sampleRate, double frequencyHz, double q, d
 }
 } // namespace
 
+bool acceptsHighPass (std::uint32_t sampleRate, double frequencyHz, double q) noexcept
+{
+    // Written as comparisons that NaN fails, so NaN values are refused as well.
+    return sampleRate != 0 && frequencyHz > 0.0 && frequencyHz <= 0.5 * static_cast<double> (sampleRate) && q > 0.0 &&
+           std::isfinite (q);
+}
+
+bool acceptsShelf (std::uint32_t sampleRate, double frequencyHz, double q, double gainDb) noexcept
+{
+    return acceptsHighPass (sampleRate, frequencyHz, q) && std::isfinite (gainDb);
+}
+
 bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q))
+    if (! acceptsHighPass (sampleRate, frequencyHz, q))
         return false;
 
     const double k = std::tan (kPi * frequencyHz / static_cast<double> (sampleRate));
@@ -48,7 +53,7 @@ bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate,
 bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                       double gainDb) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
+    if (! acceptsShelf (sampleRate, frequencyHz, q, gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);
@@ -64,7 +69,7 @@ bool designHighShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate
 bool designLowShelf (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz, double q,
                      double gainDb) noexcept
 {
-    if (! isUsable (sampleRate, frequencyHz, q) || ! std::isfinite (gainDb))
+    if (! acceptsShelf (sampleRate, frequencyHz, q, gainDb))
         return false;
 
     const auto [a, c, beta] = shelfTerms (sampleRate, frequencyHz, q, gainDb);

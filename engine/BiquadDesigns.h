@@ -9,6 +9,12 @@
     above 0, a frequency that is not above 0 or lies above half the sample rate, and any
     value that is not finite. */
 
+/** True exactly when designHighPass designs from these values. */
+bool acceptsHighPass (std::uint32_t sampleRate, double frequencyHz, double q) noexcept;
+
+/** True exactly when designHighShelf and designLowShelf design from these values. */
+bool acceptsShelf (std::uint32_t sampleRate, double frequencyHz, double q, double gainDb) noexcept;
+
 /** Resonant second-order high-pass with pre-warping, K = tan (pi f / rate): zero at DC,
     unity at Nyquist, a gain of Q at frequencyHz. */
 [[nodiscard]] bool designHighPass (BiquadCoefficients& coefficients, std::uint32_t sampleRate, double frequencyHz,

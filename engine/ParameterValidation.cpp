@@ -1,5 +1,9 @@
 #include "ParameterValidation.h"
 
+#include "StageSettings.h"
+#include "SubLevel.h"
+#include "SubOscillator.h"
+
 #include <cmath>
 
 namespace
@@ -40,6 +44,42 @@ bool isQ (float q) noexcept
 {
     return std::isfinite (q) && q > 0.0f;
 }
+
+bool isBodyBalance (float balance) noexcept
+{
+    return balance >= SubLevelHistory::kMinBalance && balance <= SubLevelHistory::kMaxBalance;
+}
+
+bool isCompression (float weight) noexcept
+{
+    return weight >= DynamicsCurve::kMinCompression && weight <= DynamicsCurve::kMaxCompression;
+}
+
+bool isThresholdRoot (float root) noexcept
+{
+    return root >= DynamicsCurve::kMinThresholdRoot && root <= DynamicsCurve::kMaxThresholdRoot;
+}
+
+bool isAttack (float weight) noexcept
+{
+    return weight >= LookAheadAttack::kMinWeight && weight <= LookAheadAttack::kMaxWeight;
+}
+
+bool isLoudnessMatch (float amount) noexcept
+{
+    return amount >= LoudnessMatch::kMinAmount && amount <= LoudnessMatch::kMaxAmount;
+}
+
+/** What the stages with settings of their own would take, asked of each. */
+bool stagesAccept (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
+{
+    for (std::size_t k = 0; k < kNumSubBands; ++k)
+        if (! SubOscillator::acceptsFilters (sampleRate, d.subEnvelopeLowpassQ[k], d.subOutputLowpassQ[k]))
+            return false;
+    return SpectralShaper::accepts (shaperParametersFor (d)) &&
+           Saturator::accepts (saturatorSettingsFor (d), sampleRate) &&
+           SaturationFilterBank::accepts (filterBankDesignFor (d), sampleRate);
+}
 } // namespace
 
 bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noexcept
@@ -52,16 +92,19 @@ bool isValidStaticParameters (const SubharmonicEngine::StaticParameters& s) noex
            allFinite ({s.levelKneeLowHz, s.levelKneeHighHz, s.levelKneeLowFactor, s.levelKneeHighFactor});
 }
 
-bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept
+bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept
 {
-    const double nyquist = 0.5 * sampleRate;
+    const double nyquist = 0.5 * static_cast<double> (sampleRate);
 
     for (float hz : d.bandEdgesHz)
         if (! isFrequency (hz, nyquist))
             return false;
     for (std::size_t k = 0; k < kNumSubBands; ++k)
         if (! isFrequency (d.subEnvelopeLowpassHz[k], nyquist) || ! isFrequency (d.subOutputLowpassHz[k], nyquist) ||
-            ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]))
+            ! isQ (d.subEnvelopeLowpassQ[k]) || ! isQ (d.subOutputLowpassQ[k]) || ! isMixLevelDb (d.subGainDb[k]) ||
+            ! isBodyBalance (d.subBodyBalance[k]) || ! isCompression (d.subCompression[k]) ||
+            ! isThresholdRoot (d.thresholdRootMin[k]) || ! isThresholdRoot (d.thresholdRootMax[k]) ||
+            ! isAttack (d.subAttack[k]))
             return false;
     for (float hz :
          {d.shaperCutoffHz, d.satEnvelopeHz, d.satLowpassHz, d.satHighpassHz, d.satHighShelfHz, d.satLowShelfHz})
@@ -78,9 +121,7 @@ bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, do
         if (! isLevelDb (db))
             return false;
 
-    return d.combZones >= 0 && allFinite (d.subBodyBalance) && allFinite (d.subCompression) &&
-           allFinite (d.thresholdRootMin) && allFinite (d.thresholdRootMax) && allFinite (d.ceilingRatio) &&
-           allFinite (d.subDrive) && allFinite (d.subAttack) &&
-           allFinite ({d.loudnessMatchAmount, d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satBlendPositive,
-                       d.satBlendNegative, d.satDrive});
+    return d.combZones >= 0 && isLoudnessMatch (d.loudnessMatchAmount) && allFinite (d.ceilingRatio) &&
+           allFinite (d.subDrive) && allFinite ({d.shaperSlope, d.shaperSlopeOffset, d.satColor, d.satDrive}) &&
+           stagesAccept (d, sampleRate);
 }

@@ -16,7 +16,10 @@ constexpr float kMaxLevelDb = 12.0f;
 
 /** A per-block setting the engine can apply at sampleRate: every field finite, every level
     inside kMinLevelDb..kMaxLevelDb (the mix gains may also be minus infinity, meaning off),
-    every frequency inside (0, half the rate), every Q above 0 and a non-negative number of
-    comb zones. A refused block is not applied at all, so a host sending garbage keeps the
-    previous sound. */
-bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, double sampleRate) noexcept;
+    every frequency inside (0, half the rate), every Q above 0, a non-negative number of
+    comb zones, each body balance, compression and attack weight, threshold root and the
+    loudness match amount inside the range of the sub level rule that uses it, and whatever each stage
+    that takes settings of its own accepts (asked of the stage itself, so that no stage can
+    refuse a block this lets through; the saturator takes blends in 0..1 only). A refused
+    block is not applied at all, so a host sending garbage keeps the previous sound. */
+bool isValidDynamicParameters (const SubharmonicEngine::DynamicParameters& d, std::uint32_t sampleRate) noexcept;

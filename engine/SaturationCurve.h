@@ -15,6 +15,12 @@ template <typename Lanes> inline Lanes saturationTanh (Lanes a) noexcept
     return 1.0 - 2.0 / (inlineExpLanes (2.0 * a) + 1.0);
 }
 
+/** The blends the curve is made for: from tanh alone (0) to the rational branch alone (1),
+    so that the curve stays within 1 in magnitude. Far outside, it is the difference of two
+    branches scaled without bound. */
+constexpr double kMinSaturationBlend = 0.0;
+constexpr double kMaxSaturationBlend = 1.0;
+
 /** The saturation curve at a, blending a / (|a| + 1) with tanh (a) by blend. */
 template <typename Value> inline Value saturationCurve (Value a, Value blend, Value magnitude) noexcept
 {

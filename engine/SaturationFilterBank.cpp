@@ -50,9 +50,8 @@ bool SaturationFilterBank::design (const Design& d, bool force)
 {
     if (! force && d == params)
         return true;
-    // The low-pass design itself leaves its frequency unchecked; a NaN there would
-    // silence the bank for good.
-    if (! std::isfinite (d.lowPassHz))
+    // Checked whole first, so that a refused design leaves every section as it was.
+    if (! accepts (d, sampleRate))
         return false;
 
     if (! designLowPass (lowPassTarget, sampleRate, d.lowPassHz, d.lowPassQ, 0.0) ||
@@ -65,6 +64,16 @@ bool SaturationFilterBank::design (const Design& d, bool force)
         lowPassCurrent = lowPassTarget;
     params = d;
     return true;
+}
+
+bool SaturationFilterBank::accepts (const Design& d, std::uint32_t rate) noexcept
+{
+    // The low-pass design itself leaves its frequency unchecked; a NaN there would
+    // silence the bank for good.
+    return std::isfinite (d.lowPassHz) && acceptsLowPass (rate, d.lowPassQ, 0.0) &&
+           acceptsHighPass (rate, d.highPassHz, d.highPassQ) &&
+           acceptsShelf (rate, d.highShelfHz, d.highShelfQ, d.highShelfGainDb) &&
+           acceptsShelf (rate, d.lowShelfHz, d.lowShelfQ, d.lowShelfGainDb);
 }
 
 void SaturationFilterBank::reset() noexcept

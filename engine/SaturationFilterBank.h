@@ -44,12 +44,14 @@ public:
 
     /** Designs the four sections. Without force an unchanged design returns true at once,
         and a new low-pass glides over the next block; with force the low-pass jumps to
-        its new design. False when a design is refused (a zero rate, a Q not above 0, a
-        non-finite value, a high-pass or shelf frequency not above 0 or above half the
-        rate; the low-pass frequency is only checked for being finite): the sections designed before
-        the refused one keep their new coefficients, but the stored design stays as it was,
-        so the next call designs again. */
+        its new design. False, changing nothing, when accepts refuses the design at the
+        prepared rate. */
     [[nodiscard]] bool design (const Design& newDesign, bool force);
+
+    /** True when every section can be designed at sampleRate: each Q above 0, every value
+        finite, and the high-pass and shelf frequencies above 0 and at most half the rate
+        (the low-pass frequency is only checked for being finite). */
+    static bool accepts (const Design& design, std::uint32_t sampleRate) noexcept;
 
     /** Clears every filter state; a pending low-pass glide jumps to its target. Keeps the designs. */
     void reset() noexcept;

@@ -18,6 +18,11 @@ bool isGainDb (double db) noexcept
 {
     return std::isfinite (db) || db == -std::numeric_limits<double>::infinity();
 }
+
+bool isBlend (double blend) noexcept
+{
+    return blend >= kMinSaturationBlend && blend <= kMaxSaturationBlend;
+}
 } // namespace
 
 bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uint32_t hopSamples,
@@ -39,11 +44,16 @@ bool Saturator::prepare (std::uint32_t rate, std::uint32_t numChannels, std::uin
     return true;
 }
 
+bool Saturator::accepts (const Settings& s, std::uint32_t rate) noexcept
+{
+    return std::isfinite (s.envelopeHz) && std::isfinite (s.color) && isBlend (s.positiveBlend) &&
+           isBlend (s.negativeBlend) && isGainDb (s.inputGainDb) && isGainDb (s.makeUpGainDb) &&
+           acceptsLowPass (rate, s.envelopeQ, 0.0);
+}
+
 bool Saturator::update (const Settings& s)
 {
-    if (sampleRate == 0 || ! std::isfinite (s.envelopeHz) || ! std::isfinite (s.color) ||
-        ! std::isfinite (s.positiveBlend) || ! std::isfinite (s.negativeBlend) || ! isGainDb (s.inputGainDb) ||
-        ! isGainDb (s.makeUpGainDb))
+    if (sampleRate == 0 || ! accepts (s, sampleRate))
         return false;
 
     if (s.envelopeHz != envelopeHz || s.envelopeQ != envelopeQ)

@@ -18,8 +18,8 @@
         y   = b a / (|a| + 1) + (1 - b) tanh (a),     b = positiveBlend when a >= 0, else negativeBlend
         out = y x makeUpGain                          (linear ramp over the block)
 
-    Both branches of the curve pass through 0 and are bounded by 1 in magnitude, so the
-    output never exceeds the make-up gain. The envelope low-pass (designLowPass) has unit
+    Both branches of the curve pass through 0 and are bounded by 1 in magnitude, and b lies
+    in 0..1, so the output never exceeds the make-up gain. The envelope low-pass (designLowPass) has unit
     gain at DC: with a steady input the curve's operating point moves down by color x |x|,
     which bends positive half-waves less than negative ones. A gain change ramps linearly
     over the next processed block and holds from the block after it. No latency. */
@@ -34,8 +34,8 @@ public:
         double color = 0.0; ///< 0..1: how far the envelope shifts the operating point
         double inputGainDb = 0.0;
         double makeUpGainDb = 0.0;
-        double positiveBlend = 0.1; ///< share of the rational branch where a >= 0
-        double negativeBlend = 0.7; ///< share of the rational branch where a < 0
+        double positiveBlend = 0.1; ///< 0..1: share of the rational branch where a >= 0
+        double negativeBlend = 0.7; ///< 0..1: share of the rational branch where a < 0
     };
 
     /** Sizes the envelope states for numChannels channels of hopSamples samples at
@@ -47,10 +47,14 @@ public:
 
     /** Redesigns the envelope low-pass when its frequency or Q changed, then takes the
         color, blends and gain targets (dB as a single-precision power of 10, so minus
-        infinity gives exactly 0). False, changing nothing, before prepare or when the
-        envelope design is refused (Q not above 0) or a value is not finite (a gain of
-        minus infinity excepted). */
+        infinity gives exactly 0). False, changing nothing, before prepare or when accepts
+        refuses the settings at the prepared rate. */
     [[nodiscard]] bool update (const Settings& settings);
+
+    /** True when update takes these settings at sampleRate: every value finite (a gain of
+        minus infinity excepted), both blends inside kMinSaturationBlend..kMaxSaturationBlend
+        and an envelope design designLowPass accepts (Q above 0). */
+    static bool accepts (const Settings& settings, std::uint32_t sampleRate) noexcept;
 
     /** Gain ramps jump to their targets; envelope states are cleared. Keeps the designs. */
     void reset() noexcept;

@@ -49,15 +49,18 @@ bool SpectralShaper::setParameters (const Parameters& parameters, bool force)
         return true;
     }
 
-    if (weights.size() != numBins || numBins == 0 || ! isFinite (parameters) || parameters.cutoffHz <= 0.0)
-        return false;
-    const double s = parameters.slope / parameters.cutoffHz + parameters.slopeOffset;
-    if (! (s > 0.0))
+    if (weights.size() != numBins || numBins == 0 || ! accepts (parameters))
         return false;
 
     params = parameters;
     computeWeights();
     return true;
+}
+
+bool SpectralShaper::accepts (const Parameters& parameters) noexcept
+{
+    return isFinite (parameters) && parameters.cutoffHz > 0.0 &&
+           parameters.slope / parameters.cutoffHz + parameters.slopeOffset > 0.0;
 }
 
 void SpectralShaper::computeWeights() noexcept

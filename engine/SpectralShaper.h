@@ -42,9 +42,12 @@ public:
 
     /** Stores the parameters; recomputes the weights when forced or when cutoff, slope or
         slope offset differ from the stored ones. False, storing nothing, before prepare or
-        when the weighting would not be a finite falling curve (non-finite values, a cutoff
-        or steepness s that is not positive). */
+        when accepts refuses the parameters. */
     [[nodiscard]] bool setParameters (const Parameters& parameters, bool force);
+
+    /** True when the weighting is a finite falling curve: every value finite, and both the
+        cutoff and the steepness s above 0. */
+    static bool accepts (const Parameters& parameters) noexcept;
 
     /** Comb depth in dB for a partial of the given linear amplitude: depthLowDb below
         amplitudeLow (also for a NaN amplitude), depthHighDb from amplitudeHigh on, linear

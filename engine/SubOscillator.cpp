@@ -77,7 +77,14 @@ bool SubOscillator::setFilters (double envelopeHz, double envelopeQ, double outp
     if (envelopeHz == envelopeFilterHz && envelopeQ == envelopeFilterQ && outputHz == outputFilterHz &&
         outputQ == outputFilterQ)
         return true;
+    if (! acceptsFilters (sampleRate, envelopeQ, outputQ))
+        return false;
     return designFilters (envelopeHz, envelopeQ, outputHz, outputQ);
+}
+
+bool SubOscillator::acceptsFilters (std::uint32_t rate, double envelopeQ, double outputQ) noexcept
+{
+    return acceptsLowPass (rate, envelopeQ, 0.0) && acceptsLowPass (rate, outputQ, 0.0);
 }
 
 bool SubOscillator::designFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept

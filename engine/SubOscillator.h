@@ -104,8 +104,13 @@ public:
     void reset() noexcept;
 
     /** Redesigns both low-passes when any of the four values differs from the last design.
-        Filter states are kept. False, with the old design recorded, when a design is refused. */
+        Filter states are kept. False, with the old design recorded, before prepare or when
+        acceptsFilters refuses the Qs. */
     [[nodiscard]] bool setFilters (double envelopeHz, double envelopeQ, double outputHz, double outputQ) noexcept;
+
+    /** True when setFilters takes these Qs at sampleRate: both above 0 (designLowPass).
+        The frequencies are not checked; above Nyquist a low-pass response folds. */
+    static bool acceptsFilters (std::uint32_t sampleRate, double envelopeQ, double outputQ) noexcept;
 
     /** Writes one hop into the first N samples of output. False, writing nothing, when
         unprepared or when output holds fewer than N samples. */

@@ -63,11 +63,11 @@ public:
     struct DynamicParameters
     {
         std::array<float, kNumSubBands + 1> bandEdgesHz = kDefaultBandEdgesHz;
-        float loudnessMatchAmount = 0.7f;
-        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f};
-        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};
-        std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};
-        std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f};
+        float loudnessMatchAmount = 0.7f;                                       ///< 0..1
+        std::array<float, kNumSubBands> subBodyBalance {0.0f, 0.0f, 0.0f};      ///< -1..1
+        std::array<float, kNumSubBands> subCompression {1.0f, 1.0f, 1.0f};      ///< 0..1
+        std::array<float, kNumSubBands> thresholdRootMin {0.1f, 0.1f, 0.1f};    ///< 0..1
+        std::array<float, kNumSubBands> thresholdRootMax {0.85f, 0.825f, 0.8f}; ///< 0..1
         std::array<float, kNumSubBands> ceilingRatio {1.4f, 1.6f, 1.9f};
         std::int32_t combZones = 4;
         float shaperCutoffHz = 100.0f;
@@ -77,8 +77,8 @@ public:
         float satEnvelopeHz = 80.0f;
         float satEnvelopeQ = 0.7f;
         float satColor = 0.0f;
-        float satBlendPositive = 0.2f;
-        float satBlendNegative = 0.1f;
+        float satBlendPositive = 0.2f; ///< 0..1
+        float satBlendNegative = 0.1f; ///< 0..1
         float satMakeupGainDb = 0.0f;
         float satLowpassHz = 300.0f;
         float satLowpassQ = 0.8f;
@@ -96,7 +96,7 @@ public:
         float satGainDb = -100.0f;
         float satDrive = 0.0f;
         std::array<float, kNumSubBands> subDrive {0.0f, 0.0f, 0.0f};
-        std::array<float, kNumSubBands> subAttack {0.0f, 0.0f, 0.0f};
+        std::array<float, kNumSubBands> subAttack {0.0f, 0.0f, 0.0f}; ///< 0..1
         std::array<bool, kNumSubBands> subMute {false, false, false};
         bool satMute = false;
         bool dryMute = false;
@@ -118,8 +118,8 @@ public:
         invalid field; a refused engine is only fit to be destroyed. */
     [[nodiscard]] bool prepare (const StaticParameters& staticParameters);
 
-    /** Applies a per-block setting. False (changing nothing more) before a successful
-        prepare or when a value is refused; steps before the refused one stay applied. */
+    /** Applies a per-block setting whole. False, changing nothing, before a successful
+        prepare or when any value is refused. */
     [[nodiscard]] bool update (const DynamicParameters& dynamicParameters);
 
     /** Back to waiting for signal with empty history; ramps jump to their targets. */

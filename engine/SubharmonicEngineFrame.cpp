@@ -55,7 +55,7 @@ bool SubharmonicEngine::Impl::processFrame (StagingSet& staged) noexcept
             double newest = level;
             for (const auto& entry : lookAheadRing)
                 newest = std::max (newest, entry[k].level);
-            level = (1.0 - subAttacks[k]) * level + subAttacks[k] * newest;
+            level = LookAheadAttack::apply (level, newest, subAttacks[k]);
         }
     }
 
@@ -118,7 +118,7 @@ LookAheadEntry SubharmonicEngine::Impl::deriveSubSettings (double frameRms) noex
         const double w = partial.weightedAmplitude;
         const double loudness = equalLoudnessGain (f, w, f * 0.5);
         const double intensity =
-            ((loudness - 1.0) * loudnessMatchAmount + 1.0) * levelKnee.factorAt (f) * std::min (frameRms, w);
+            LoudnessMatch::factor (loudness, loudnessMatchAmount) * levelKnee.factorAt (f) * std::min (frameRms, w);
         const double raw = dynamicsCurves[k].apply (intensity);
 
         fresh[k].halfFrequency = f * 0.5;

@@ -4,23 +4,12 @@
 #include "Decibels.h"
 #include "MathConstants.h"
 #include "ParameterValidation.h"
+#include "StageSettings.h"
 
 #include <cmath>
 
 namespace
 {
-/** The comb's depth and amplitude range are fixed; the zones and the weighting follow
-    the per-block setting. */
-SpectralShaper::Parameters shaperParametersFor (const SubharmonicEngine::DynamicParameters& d) noexcept
-{
-    SpectralShaper::Parameters p;
-    p.combZones = static_cast<std::uint32_t> (d.combZones);
-    p.cutoffHz = d.shaperCutoffHz;
-    p.slope = d.shaperSlope;
-    p.slopeOffset = d.shaperSlopeOffset;
-    return p;
-}
-
 double openUnlessMuted (bool muted) noexcept
 {
     return muted ? 0.0 : 1.0;
@@ -151,7 +140,9 @@ bool SubharmonicEngine::Impl::prepare (const StaticParameters& s, const DynamicP
 
 bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
 {
-    if (! prepared || ! isValidDynamicParameters (d, static_cast<double> (sampleRate)))
+    // The validation refuses everything a stage below would refuse, so a block is applied
+    // whole or not at all.
+    if (! prepared || ! isValidDynamicParameters (d, static_cast<std::uint32_t> (sampleRate)))
         return false;
 
     pitchTracker.setBandEdges ({d.bandEdgesHz[0], d.bandEdgesHz[1], d.bandEdgesHz[2], d.bandEdgesHz[3]});
@@ -163,21 +154,8 @@ bool SubharmonicEngine::Impl::update (const DynamicParameters& d)
             DynamicsCurve::make (d.subCompression[k], d.thresholdRootMin[k], d.thresholdRootMax[k], d.ceilingRatio[k]);
     }
 
-    Saturator::Settings saturation;
-    saturation.envelopeHz = d.satEnvelopeHz;
-    saturation.envelopeQ = d.satEnvelopeQ;
-    saturation.color = d.satColor;
-    saturation.inputGainDb = d.satInputGainDb;
-    saturation.makeUpGainDb = d.satMakeupGainDb;
-    saturation.positiveBlend = d.satBlendPositive;
-    saturation.negativeBlend = d.satBlendNegative;
-
-    const SaturationFilterBank::Design bank {
-        d.satLowpassHz,  d.satLowpassQ,        d.satHighpassHz, d.satHighpassQ, d.satHighShelfHz,
-        d.satHighShelfQ, d.satHighShelfGainDb, d.satLowShelfHz, d.satLowShelfQ, d.satLowShelfGainDb};
-
-    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturation) ||
-        ! filterBank.design (bank, false))
+    if (! shaper.setParameters (shaperParametersFor (d), false) || ! saturator.update (saturatorSettingsFor (d)) ||
+        ! filterBank.design (filterBankDesignFor (d), false))
         return false;
 
     outputGain.target = dbToGainSingleWidened (d.outputGainDb);

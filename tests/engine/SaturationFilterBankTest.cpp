@@ -198,14 +198,18 @@ TEST (SaturationFilterBank, ResetClearsStatesAndEndsAPendingGlide)
     EXPECT_EQ (runMono (bank, input), runMono (fresh, input));
 }
 
-TEST (SaturationFilterBank, DesignFailingPartWayKeepsTheStoredSettingsAndIsRetried)
+TEST (SaturationFilterBank, DesignRefusedPartWayChangesNoSectionAndIsRetried)
 {
     auto bank = preparedBank (engineDesign());
     Design bad = engineDesign();
-    bad.lowPassHz = 500.0; // designed before the refusal
+    bad.lowPassHz = 500.0; // comes before the refused section
     bad.highShelfHz = 0.0; // refused
     EXPECT_FALSE (bank.design (bad, false));
     EXPECT_EQ (bank.getDesign(), engineDesign());
+    // No section took its part of the refused design: the bank filters as one that never saw it.
+    auto untouched = preparedBank (engineDesign());
+    const auto input = noise (2 * kHop, 4);
+    EXPECT_EQ (runMono (bank, input), runMono (untouched, input));
     // Not remembered as applied: the same request is designed, and refused, again.
     EXPECT_FALSE (bank.design (bad, false));
 
@@ -214,7 +218,7 @@ TEST (SaturationFilterBank, DesignFailingPartWayKeepsTheStoredSettingsAndIsRetri
     ASSERT_TRUE (bank.design (fixed, false));
     EXPECT_EQ (bank.getDesign(), fixed);
 
-    for (auto change :
+    for (const auto& change :
          std::vector<std::function<void (Design&)>> {
              [] (Design& d) { d.lowPassQ = 0.0; }, [] (Design& d) { d.lowPassHz = std::nan (""); },
              [] (Design& d) { d.highPassHz = 24001.0; }, [] (Design& d) { d.lowShelfQ = -1.0; },
@@ -316,8 +320,15 @@ TEST_P (SaturationFilterBankKernels, WideKernelMatchesThePortableOneBitForBit)
         std::copy (a.data.begin(), a.data.end(), b.data.begin());
         ASSERT_TRUE (portable.process (a.view));
         ASSERT_TRUE (wide.process (b.view));
+        // Bit for bit, so that NaN matches NaN.
+        const auto bits = [] (double x)
+        {
+            std::uint64_t pattern = 0;
+            std::memcpy (&pattern, &x, sizeof (pattern));
+            return pattern;
+        };
         for (std::size_t i = 0; i < a.data.size(); ++i)
-            ASSERT_EQ (std::memcmp (&a.data[i], &b.data[i], sizeof (double)), 0)
+            ASSERT_EQ (bits (a.data[i]), bits (b.data[i]))
                 << "block " << block << ", channel " << i / samples << ", sample " << i % samples << ": " << a.data[i]
                 << " vs " << b.data[i];
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -14,6 +15,14 @@ namespace
 {
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kHop = 1024;
+
+/** The bits of x: equal for equal NaNs, different for 0 and -0. */
+std::uint64_t bitsOf (double x)
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
 
 /** The values the engine passes on every update. */
 Saturator::Settings engineSettings (double color = 0.0)
@@ -207,7 +216,10 @@ TEST (Saturator, RefusedUpdateChangesNothing)
     for (auto change : {+[] (Saturator::Settings& s) { s.envelopeQ = 0.0; },
                         +[] (Saturator::Settings& s) { s.envelopeHz = std::nan (""); },
                         +[] (Saturator::Settings& s) { s.makeUpGainDb = std::numeric_limits<double>::infinity(); },
-                        +[] (Saturator::Settings& s) { s.color = std::nan (""); }})
+                        +[] (Saturator::Settings& s) { s.color = std::nan (""); },
+                        // Past 0..1 the curve is no longer bounded by 1.
+                        +[] (Saturator::Settings& s) { s.positiveBlend = 1.5; },
+                        +[] (Saturator::Settings& s) { s.negativeBlend = -0.5; }})
     {
         auto refused = engineSettings (1.0);
         refused.makeUpGainDb = -12.0;
@@ -288,7 +300,7 @@ TEST_P (SaturatorKernels, WideKernelMatchesThePortableOneBitForBit)
         ASSERT_TRUE (portable.process (viewA));
         ASSERT_TRUE (wide.process (viewB));
         for (std::size_t i = 0; i < a.size(); ++i)
-            ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (double)), 0)
+            ASSERT_EQ (bitsOf (a[i]), bitsOf (b[i]))
                 << "hop " << h << ", channel " << i / hop << ", sample " << i % hop << ": " << a[i] << " vs " << b[i];
     }
 }

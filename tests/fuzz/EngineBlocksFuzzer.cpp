@@ -1,6 +1,8 @@
 // Feeds the engine arbitrary static and per-block settings and sample data. Whatever it is
 // given, the engine must not crash or hang, and whenever process reports success every
-// output sample is finite and no meter reads NaN or plus infinity.
+// output sample is finite and no meter reads NaN or plus infinity. A refused block leaves
+// no trace: a twin engine offered only the blocks the engine took plays the same samples
+// and shows the same meters.
 #include <SubharmonicEngine.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -159,6 +161,33 @@ void fillBlock (FuzzedDataProvider& data, std::vector<std::vector<float>>& chann
     std::abort();
 }
 
+/** Bit for bit, so that NaN equals NaN. */
+bool sameBits (const float* a, const float* b, std::size_t n)
+{
+    return n == 0 || std::memcmp (a, b, n * sizeof (float)) == 0;
+}
+
+void requireSamePlay (const std::vector<std::vector<float>>& channels,
+                      const std::vector<std::vector<float>>& twinChannels, const MeterValues& meters,
+                      const MeterValues& twinMeters)
+{
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        if (! sameBits (channels[c].data(), twinChannels[c].data(), channels[c].size()))
+            fail ("a refused update changed the output");
+    if (! sameBits (meters.values.data(), twinMeters.values.data(), meters.values.size()))
+        fail ("a refused update changed the meters");
+}
+
+AudioBufferView viewOf (std::vector<std::vector<float>>& channels, std::uint64_t numSamples)
+{
+    AudioBufferView view;
+    view.numChannels = static_cast<std::uint32_t> (channels.size());
+    view.numSamples = numSamples;
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        view.channels[c] = channels[c].data();
+    return view;
+}
+
 void requireFiniteOutput (const std::vector<std::vector<float>>& channels, const MeterValues& meters)
 {
     for (const auto& channel : channels)
@@ -175,26 +204,36 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* bytes, std::size_t si
 {
     FuzzedDataProvider data (bytes, size);
     SubharmonicEngine engine;
+    SubharmonicEngine twin;
     const auto statics = fuzzedStatics (data);
     if (! engine.prepare (statics))
         return 0;
+    if (! twin.prepare (statics))
+        fail ("the same static block prepared once and was refused once");
 
     std::vector<std::vector<float>> channels (static_cast<std::size_t> (statics.numChannels));
     for (int segment = 0; segment < maxSegments; ++segment)
     {
         if (data.ConsumeBool())
-            static_cast<void> (engine.update (fuzzedDynamics (data)));
+        {
+            const auto dynamics = fuzzedDynamics (data);
+            if (engine.update (dynamics) && ! twin.update (dynamics))
+                fail ("the same block was taken once and refused once");
+        }
         if (data.ConsumeIntegralInRange<int> (0, 15) == 15)
+        {
             engine.reset();
+            twin.reset();
+        }
 
         const auto numSamples = maxSegmentSamples - data.ConsumeIntegralInRange<std::uint64_t> (0, maxSegmentSamples);
         fillBlock (data, channels, numSamples);
-        AudioBufferView view;
-        view.numChannels = static_cast<std::uint32_t> (channels.size());
-        view.numSamples = numSamples;
-        for (std::size_t c = 0; c < channels.size(); ++c)
-            view.channels[c] = channels[c].data();
-        if (engine.process (view))
+        auto twinChannels = channels;
+        const bool processed = engine.process (viewOf (channels, numSamples));
+        if (twin.process (viewOf (twinChannels, numSamples)) != processed)
+            fail ("the same block was processed once and refused once");
+        requireSamePlay (channels, twinChannels, *engine.getMeterValues(), *twin.getMeterValues());
+        if (processed)
             requireFiniteOutput (channels, *engine.getMeterValues());
     }
     return 0;
