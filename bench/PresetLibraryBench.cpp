@@ -1,3 +1,4 @@
+#include <PanelTestSupport.h>
 #include <PlatformFolders.h>
 #include <PluginEditor.h>
 #include <VarnothEditor.h>
@@ -36,19 +37,6 @@ using zr::tz::varnoth::v1::VarnothProcessor;
 
 constexpr int subFolders = 40;
 constexpr int presetsPerFolder = 100;
-
-/** Never goes to the network and finds nothing. */
-class NoUpdateService : public zr::tz::IUpdateService
-{
-public:
-    bool isUpdateAvailable() override { return false; }
-    void cancelCheck() override { }
-    bool checkOnline (int) override { return false; }
-    bool hasConnectionFailed() override { return false; }
-    juce::String getCurrentVersion() override { return "1.4"; }
-    juce::String getStoredLatestVersion() override { return {}; }
-    juce::String getStoredReleaseNotes() override { return {}; }
-};
 
 void pumpMessages()
 {
@@ -109,10 +97,8 @@ struct OpenWindow
         processor.setPresetFolder (folder.getFullPathName());
         const auto preset = library ? folder.getChildFile ("Folder 00/Preset 000.zrp") : presetOutside();
         processor.loadPreset (preset.getFullPathName());
-        window = std::make_unique<zr::tz::PluginEditor> (processor);
-        auto panel = std::make_unique<VarnothEditor> (processor, std::make_unique<NoUpdateService>());
-        editor = panel.get();
-        window->setMainComponent (std::move (panel));
+        window = zr::tz::varnoth::v1::testing::openWindow (processor);
+        editor = &zr::tz::varnoth::v1::testing::panelOf (*window);
         pumpMessages();
     }
 
