@@ -14,7 +14,11 @@ namespace zr::tz
 {
 namespace
 {
-using Clock = std::chrono::steady_clock;
+/** Deadlines are on the system clock: the waits that take it (pthread_mutex_timedlock
+    behind std::timed_mutex, pthread_timedjoin_np) are the ones ThreadSanitizer follows,
+    which their monotonic-clock forms are not in this toolchain. A clock step only moves
+    the end of one bounded wait. */
+using Clock = std::chrono::system_clock;
 
 /** The queue of this process's threads for one lock file, shared by every SettingsFile
     over it. The few settings files a process uses keep theirs for its whole life. */
@@ -57,9 +61,9 @@ extern "C" void* waitForExclusiveLock (void* descriptor)
     return result == 0 ? descriptor : nullptr;
 }
 
-/** A time point of the steady clock, which is CLOCK_MONOTONIC, as pthread_clockjoin_np
-    takes it. */
-timespec asMonotonicTime (Clock::time_point at)
+/** A time point of the system clock, which counts from 1970 as CLOCK_REALTIME does, as
+    pthread_timedjoin_np takes it. */
+timespec asRealTime (Clock::time_point at)
 {
     constexpr std::int64_t nanosecondsPerSecond = 1000000000;
     const std::int64_t nanoseconds =
@@ -84,9 +88,9 @@ bool lockBefore (int descriptor, Clock::time_point deadline)
     pthread_t waiter {};
     if (::pthread_create (&waiter, nullptr, waitForExclusiveLock, &waitingOn) != 0)
         return false;
-    const auto until = asMonotonicTime (deadline);
+    const auto until = asRealTime (deadline);
     void* result = nullptr;
-    if (::pthread_clockjoin_np (waiter, &result, CLOCK_MONOTONIC, &until) != 0)
+    if (::pthread_timedjoin_np (waiter, &result, &until) != 0)
     {
         ::pthread_cancel (waiter);
         ::pthread_join (waiter, &result);
