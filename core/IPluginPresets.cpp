@@ -1,5 +1,6 @@
 // The preset operations of IPlugin: the preset folder, loading, saving, the factory
 // presets and the bookkeeping of the current preset.
+#include "FolderCreation.h"
 #include "IPlugin.h"
 #include "IncomingParameterValues.h"
 #include "PresetFiles.h"
@@ -37,7 +38,7 @@ juce::Result IPlugin::setPresetFolder (const juce::String& path)
         return juce::Result::ok();
 
     const auto notWritten = "The settings file \"" + store.getFile().getFullPathName() + "\" could not be written";
-    if (const auto folder = PresetFiles::makeFolder (store.getFile().getParentDirectory()); folder.failed())
+    if (const auto folder = makeFolder (store.getFile().getParentDirectory()); folder.failed())
         return juce::Result::fail (notWritten + ". " + folder.getErrorMessage());
     return juce::Result::fail (notWritten + ": another program may be holding it, or its folder may not be writable.");
 }
@@ -76,7 +77,7 @@ juce::Result IPlugin::savePreset (const juce::String& path, bool makeCurrent)
     // A new user's preset folder does not exist until something is saved into it.
     const auto presetFolder = getPresetFolderFile();
     if (file.getParentDirectory() == presetFolder)
-        if (auto made = PresetFiles::makeFolder (presetFolder); made.failed())
+        if (auto made = makeFolder (presetFolder); made.failed())
             return made;
 
     // A fresh copy: it carries the parameter values of the last moments, which the live
@@ -109,7 +110,7 @@ juce::Result IPlugin::installFactoryPresets()
     if (! source.isDirectory())
         return juce::Result::fail ("No factory presets were found in \"" + source.getFullPathName() + "\".");
     const auto target = getPresetFolderFile();
-    if (auto made = PresetFiles::makeFolder (target); made.failed())
+    if (auto made = makeFolder (target); made.failed())
         return made;
     if (! source.copyDirectoryTo (target))
         return juce::Result::fail ("Copying the factory presets into \"" + target.getFullPathName() +

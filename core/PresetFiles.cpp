@@ -100,24 +100,4 @@ juce::Result PresetFiles::writeTree (const juce::ValueTree& tree, const juce::Fi
     return juce::Result::fail (quoted (file) + " could not be written: its folder may not accept new files, " +
                                "or the disk may be full.");
 }
-
-juce::Result PresetFiles::makeFolder (const juce::File& folder)
-{
-    if (folder.isDirectory())
-        return juce::Result::ok();
-
-    auto existing = folder;
-    while (! existing.exists() && existing.getParentDirectory() != existing)
-        existing = existing.getParentDirectory();
-    if (existing == folder && folder.existsAsFile())
-        return juce::Result::fail (quoted (folder) + " is a file, not a folder.");
-    if (existing.existsAsFile())
-        return juce::Result::fail ("The folder " + quoted (folder) + " cannot be made: " + quoted (existing) +
-                                   " is a file, not a folder.");
-
-    const auto made = folder.createDirectory();
-    if (made.failed())
-        return juce::Result::fail ("The folder " + quoted (folder) + " could not be made: " + made.getErrorMessage());
-    return juce::Result::ok();
-}
 } // namespace zr::tz

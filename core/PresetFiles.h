@@ -53,9 +53,5 @@ public:
         file as it was. Fails, saying why in words a user can act on, when the target is a
         folder or a read-only file, when its folder is missing, or when the write fails. */
     [[nodiscard]] static juce::Result writeTree (const juce::ValueTree& tree, const juce::File& file);
-
-    /** Makes the folder and any missing folders above it; fails, saying why, when one of
-        them cannot be made (a file in the way, no permission). */
-    [[nodiscard]] static juce::Result makeFolder (const juce::File& folder);
 };
 } // namespace zr::tz

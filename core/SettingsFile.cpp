@@ -1,25 +1,11 @@
 #include "SettingsFile.h"
 
 #include "AtomicFileWriter.h"
+#include "FolderCreation.h"
 #include "SettingsFileFormat.h"
 
 namespace zr::tz
 {
-namespace
-{
-/** Makes the folder and its parents. Another process may make one of them at the same
-    moment, which fails our mkdir; the folder is there all the same. */
-bool createFolder (const juce::File& folder)
-{
-    if (folder.isDirectory())
-        return true;
-    const auto parent = folder.getParentDirectory();
-    if (parent == folder || ! createFolder (parent))
-        return false;
-    return folder.createDirectory().wasOk() || folder.isDirectory();
-}
-} // namespace
-
 struct SettingsFile::OnDisk
 {
     enum class Condition
@@ -132,7 +118,7 @@ bool SettingsFile::clear()
 
 bool SettingsFile::change (const std::function<void (juce::StringPairArray&)>& edit)
 {
-    if (! createFolder (file.getParentDirectory()))
+    if (makeFolder (file.getParentDirectory()).failed())
         return false;
     const SettingsFileLock lock (lockFile, maxLockWait);
     if (! lock.isLocked())

@@ -1,5 +1,7 @@
 #include "ProvisionalFolder.h"
 
+#include <FolderCreation.h>
+
 namespace zr::tz
 {
 ProvisionalFolder::ProvisionalFolder (const juce::File& folder)
@@ -9,7 +11,7 @@ ProvisionalFolder::ProvisionalFolder (const juce::File& folder)
         missing.add (f);
 
     // A folder that cannot be made is no error here: the dialog then opens where it can.
-    static_cast<void> (folder.createDirectory());
+    static_cast<void> (makeFolder (folder));
     for (const auto& f : missing)
         if (f.isDirectory())
             made.add (f);
